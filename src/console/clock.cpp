@@ -1,0 +1,44 @@
+#include "console/clock.hpp"
+
+namespace console {
+
+namespace {
+__extension__ using Wide = __int128;  // tick edges times 65536e9 overflow 64 bits after hours
+constexpr Wide kNanosPerSecond = 1'000'000'000;
+}  // namespace
+
+SteadyClock::SteadyClock() : epoch_(std::chrono::steady_clock::now()) {}
+
+Nanos SteadyClock::now() {
+    return std::chrono::duration_cast<Nanos>(std::chrono::steady_clock::now() - epoch_);
+}
+
+void SteadyClock::wait(Keyboard& keyboard, std::optional<Nanos> deadline) {
+    if (!deadline) return keyboard.wait_until(std::nullopt);
+    keyboard.wait_until(epoch_ + *deadline);
+}
+
+long long ticks_for_seconds(long long seconds) {
+    const Wide scaled = static_cast<Wide>(seconds) * kTimerNumerator;
+    Wide ticks = scaled / kTimerDenominator;
+    const Wide twice_rest = 2 * (scaled % kTimerDenominator);
+    if (twice_rest > kTimerDenominator || (twice_rest == kTimerDenominator && ticks % 2 != 0))
+        ++ticks;
+    return static_cast<long long>(ticks);
+}
+
+Nanos next_tick_edge(Nanos now) {
+    // tick k starts at k * 65536e9 / 1193180 ns; find the first k whose start is after now.
+    const Wide t = now.count();
+    Wide k = t * kTimerNumerator / (kTimerDenominator * kNanosPerSecond) + 1;
+    auto edge = [](Wide tick) {
+        // Round up, so that at the returned instant the tick has really begun.
+        const Wide num = tick * kTimerDenominator * kNanosPerSecond;
+        return (num + kTimerNumerator - 1) / kTimerNumerator;
+    };
+    while (edge(k) <= t) ++k;
+    while (k > 1 && edge(k - 1) > t) --k;
+    return Nanos(static_cast<long long>(edge(k)));
+}
+
+}  // namespace console

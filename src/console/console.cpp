@@ -1,0 +1,161 @@
+#include "console/console.hpp"
+
+#include "console/line_editor.hpp"
+
+namespace console {
+
+Console::Console(Keyboard& keyboard, Clock& clock, Display& display)
+    : keyboard_(keyboard), clock_(clock), display_(display) {}
+
+void Console::present() { display_.present(screen_.frame()); }
+
+void Console::wait(std::optional<Nanos> deadline) {
+    clock_.wait(keyboard_, deadline);
+    present();  // lets the display repaint after a resize while we wait
+}
+
+void Console::clear_screen() {
+    ++call_count_;
+    screen_.clear();
+    present();
+}
+
+void Console::set_color(long foreground) {
+    ++call_count_;
+    if (foreground < 0 || foreground > 31) fail(5);
+    Colour c = screen_.colour();
+    c.foreground = static_cast<std::uint8_t>(foreground % 16);
+    c.blink = foreground >= 16;
+    screen_.set_colour(c);
+}
+
+void Console::set_color(long foreground, long background) {
+    ++call_count_;
+    if (foreground < 0 || foreground > 31 || background < 0 || background > 15) fail(5);
+    screen_.set_colour(Colour{static_cast<std::uint8_t>(foreground % 16),
+                              static_cast<std::uint8_t>(background % 8), foreground >= 16});
+}
+
+void Console::move_cursor(long row, long column) {
+    ++call_count_;
+    if (row < 1 || row > kRows || column < 1 || column > kColumns) fail(5);
+    screen_.move_cursor(static_cast<int>(row), static_cast<int>(column));
+    present();
+}
+
+void Console::print_text(std::string_view text) {
+    ++call_count_;
+    if (keyboard_.break_requested()) honour_break();
+    screen_.print_text(text);
+    present();
+}
+
+void Console::print_newline() {
+    ++call_count_;
+    screen_.newline();
+    present();
+}
+
+std::string Console::read_line(std::string_view prompt) {
+    ++call_count_;
+    screen_.write(prompt);
+    screen_.write("?");
+    screen_.write(" ");
+    screen_.set_cursor_visible(true);
+    present();
+    LineEditor editor;
+    for (;;) {
+        if (keyboard_.break_requested()) honour_break();
+        auto key = keyboard_.pop();
+        if (!key) {
+            if (keyboard_.closed()) honour_break();
+            wait(std::nullopt);
+            continue;
+        }
+        const EditResult result = edit_line(editor, *key);
+        if (result.kind == EditResult::Kind::finished) break;
+        if (result.kind == EditResult::Kind::appended) {
+            const char echo = static_cast<char>(result.echo);
+            screen_.write(std::string_view(&echo, 1));
+        } else if (result.kind == EditResult::Kind::erased) {
+            for (std::size_t i = 0; i < result.count; ++i) screen_.erase_back();
+        } else {
+            continue;
+        }
+        present();
+    }
+    screen_.set_cursor_visible(false);
+    screen_.newline();
+    present();
+    return first_field(editor.buffer);
+}
+
+std::string Console::poll_key() {
+    ++call_count_;
+    if (keyboard_.empty()) {
+        // Nothing can come any more: a wait for a key would last for ever.
+        if (keyboard_.closed()) honour_break();
+        return {};
+    }
+    if (keyboard_.break_requested()) honour_break();
+    auto key = keyboard_.pop();
+    if (!key) return {};
+    if (key->has_character()) return std::string(1, static_cast<char>(key->code));
+    return std::string{'\0', static_cast<char>(key->extended)};
+}
+
+void Console::wait_for_input() {
+    while (keyboard_.empty() && !keyboard_.break_requested() && !keyboard_.closed())
+        wait(std::nullopt);
+}
+
+void Console::delay_seconds(long long seconds) {
+    ++call_count_;
+    if (seconds < 0 || seconds > 86400) fail(5);
+    long long ticks = ticks_for_seconds(seconds);
+    keyboard_.clear_key_pressed();
+    std::optional<Nanos> edge;
+    for (;;) {
+        if (keyboard_.key_pressed()) return;
+        if (ticks == 0) {
+            // Only a key ends this pause; with input gone none ever will, so the pause ends
+            // and the break is honoured by whatever waits for a key next.
+            if (keyboard_.closed()) return;
+            wait(std::nullopt);
+            continue;
+        }
+        if (!edge) edge = next_tick_edge(clock_.now());
+        if (clock_.now() < *edge) {
+            wait(edge);
+            continue;
+        }
+        // Count from the edge itself, not from when we woke, so a late wake-up loses no tick.
+        edge = next_tick_edge(*edge);
+        if (--ticks == 0) return;
+    }
+}
+
+void Console::end_program() {
+    screen_.set_cursor_visible(true);
+    present();
+    throw ProgramEnd{0};
+}
+
+void Console::honour_break() {
+    keyboard_.clear_break();
+    keyboard_.clear();
+    end_program();
+}
+
+void Console::fail(int code) {
+    screen_.set_colour(Colour{7, 0, false});
+    screen_.newline();
+    screen_.write("Error");
+    screen_.write(" " + std::to_string(code));
+    screen_.write(" at pgm-ctr:");
+    screen_.write(" " + std::to_string(call_count_));
+    present();
+    end_program();
+}
+
+}  // namespace console

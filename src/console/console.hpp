@@ -1,0 +1,60 @@
+// The console the game talks to: the five screen operations, line input, key polling, pauses
+// and the end of the program, on one screen model, one keyboard queue and one clock. Every
+// operation is visible on the display when it returns.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "console/clock.hpp"
+#include "console/display.hpp"
+#include "console/keyboard.hpp"
+#include "console/screen.hpp"
+
+namespace console {
+
+// Thrown by end_program (and so by an honoured break or an error stop): the program is over.
+// main catches it, lets the terminal session restore the terminal, and exits with `status`.
+struct ProgramEnd {
+    int status = 0;
+};
+
+class Console {
+public:
+    Console(Keyboard& keyboard, Clock& clock, Display& display);
+
+    void clear_screen();
+    void set_color(long foreground);
+    void set_color(long foreground, long background);
+    void move_cursor(long row, long column);
+    void print_text(std::string_view text);  // code page 437 bytes
+    void print_newline();
+
+    std::string read_line(std::string_view prompt);
+    std::string poll_key();
+    void delay_seconds(long long seconds);
+    [[noreturn]] void end_program();
+
+    // Blocks until a key is queued (or a break or the end of input needs honouring). The key
+    // waits of the title screens call it between passes, so that they poll without spinning.
+    void wait_for_input();
+
+    const Screen& screen() const { return screen_; }
+    Keyboard& keyboard() { return keyboard_; }
+
+private:
+    void present();
+    void wait(std::optional<Nanos> deadline);
+    [[noreturn]] void honour_break();
+    [[noreturn]] void fail(int code);
+
+    Screen screen_;
+    Keyboard& keyboard_;
+    Clock& clock_;
+    Display& display_;
+    // Counts the console calls made; an error stop reports it to say which call failed.
+    std::uint64_t call_count_ = 0;
+};
+
+}  // namespace console

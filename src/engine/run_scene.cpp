@@ -1,0 +1,112 @@
+#include <stdexcept>
+
+#include "console/cp437.hpp"
+#include "engine/scene.hpp"
+
+namespace engine {
+
+using console::literals::operator""_cp437;
+
+namespace {
+constexpr int kSeparatorColour = 3, kOptionColour = 2, kPromptColour = 7;
+constexpr auto kSeparator = "----------------------------------------------------------"_cp437;
+
+char letter_of(const Option& option) { return option.line.front(); }
+
+void print_line(console::Console& console, std::string_view text) {
+    console.print_text(text);
+    console.print_newline();
+}
+}  // namespace
+
+std::string command_prompt(const Scene& scene) {
+    std::string prompt = "COMMAND [";
+    for (const Option& option : scene.options) {
+        if (&option != scene.options.data()) prompt += ',';
+        prompt += letter_of(option);
+    }
+    return prompt + "]";
+}
+
+void print_response(console::Console& console, const Response& response) {
+    if (response.blank_before) console.print_newline();
+    if (response.colour) console.set_color(*response.colour);
+    for (std::string_view line : response.lines) print_line(console, line);
+    if (response.pause_seconds > 0) console.delay_seconds(response.pause_seconds);
+}
+
+void draw_scene(console::Console& console, const GameState& state, const Scene& scene) {
+    if (scene.clears_screen) console.clear_screen();
+    console.print_newline();
+    console.set_color(kSeparatorColour);
+    print_line(console, kSeparator);
+    if (scene.header_colour != kSeparatorColour) console.set_color(scene.header_colour);
+    for (std::size_t i = 0; i < scene.header.size(); ++i) {
+        console.print_text(scene.header[i]);
+        if (scene.field_line == i) console.print_text(state.*scene.header_field);
+        console.print_newline();
+    }
+    if (scene.blank_after_header) console.print_newline();
+    console.set_color(kOptionColour);
+    for (const Option& option : scene.options) print_line(console, option.line);
+    console.print_newline();
+}
+
+void read_command(console::Console& console, GameState& state, const Scene& scene) {
+    console.set_color(kPromptColour);
+    state.command = console.read_line(command_prompt(scene));
+}
+
+const Option* match_command(const GameState& state, const Scene& scene) {
+    for (const Option& option : scene.options)
+        if (state.command == std::string_view(&option.line.front(), 1)) return &option;
+    return nullptr;
+}
+
+namespace {
+// A flag test passes when the flag is "1"; otherwise the refusal is printed.
+bool passes(console::Console& console, const GameState& state, const FlagTest& test) {
+    if (state.*test.flag == "1") return true;
+    print_response(console, test.refusal);
+    return false;
+}
+}  // namespace
+
+SceneId run_scene(console::Console& console, GameState& state, const Scene& scene) {
+    if (scene.entry_check && !passes(console, state, *scene.entry_check))
+        return scene.entry_check->fallback;
+    draw_scene(console, state, scene);
+    read_command(console, state, scene);
+    const Option* option = match_command(state, scene);
+    if (!option) return scene.redraw.value_or(scene.id);
+    if (letter_of(*option) == 'X') return SceneId::exit_credits;
+    if (option->condition && !passes(console, state, *option->condition))
+        return option->condition->fallback;
+    if (option->change) state.*option->change->field = std::string(option->change->value);
+    if (option->response) print_response(console, *option->response);
+    return option->next;
+}
+
+void run_game(console::Console& console, GameState& state, const Story& story, SceneId first) {
+    SceneId current = first;
+    for (;;) {
+        if (current == SceneId::end) console.end_program();
+        SceneId next = current;
+        bool found = false;
+        for (const Scene& scene : story.scenes) {
+            if (scene.id != current) continue;
+            next = run_scene(console, state, scene);
+            found = true;
+            break;
+        }
+        for (const Step& step : story.steps) {
+            if (found || step.id != current) continue;
+            next = step.run(console, state);
+            found = true;
+        }
+        if (!found) throw std::logic_error("a step the story does not define");
+        current = next;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,104 @@
+// The shape every step of the game takes. Scenes are constant records read by run_scene; the
+// other steps (narrations, text-input screens, the camel summary, named responses) are small
+// functions. Every step returns the SceneId of the step that follows.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "console/console.hpp"
+#include "engine/game_state.hpp"
+
+namespace engine {
+
+enum class SceneId {
+    // menu scenes
+    home, yard, garage, home_street, bank, bank_counter, kiosk,
+    home_airport, plane, drinks_menu, toilet,
+    hot_airport, madman, outside, hotel_reception, hotel_room,
+    camel_type_menu, camel_model_menu, camel_fitness_menu, journey_menu, bunker_search, desert,
+    crossroads, signpost,
+    // other steps; the named responses that only print and change a flag (the money
+    // exchange, the language lesson, the travel gear, a rest) are option records instead
+    briefing, withdrawal, kossu, custom_drink, passed_out, sleep,
+    arrival, look_around, hotel_registration, camel_summary,
+    exit_credits,
+    end,  // end_program at once (the signpost's directions)
+};
+
+using TextField = std::string GameState::*;
+
+// A response: an empty line (unless `blank_before` is false), the colour (unless `colour` is
+// empty: the payout keeps the prompt's light grey), its lines, and an optional pause.
+struct Response {
+    std::optional<int> colour;
+    std::span<const std::string_view> lines;
+    bool blank_before = true;
+    long long pause_seconds = 0;
+};
+
+// A flag test: with the flag "0" print the refusal and go to the fallback step.
+struct FlagTest {
+    TextField flag;
+    Response refusal;
+    SceneId fallback;
+};
+
+// A state change an option makes before its response: `field` takes `value`.
+struct Assignment {
+    TextField field;
+    std::string_view value;
+};
+
+struct Option {
+    std::string_view line;  // "A) Pihalle"; the letter is its first character
+    std::optional<FlagTest> condition;
+    std::optional<Assignment> change;
+    std::optional<Response> response;
+    SceneId next;
+};
+
+struct Scene {
+    SceneId id;
+    std::optional<FlagTest> entry_check;
+    bool clears_screen = false;
+    int header_colour = 3;  // cyan (3) or yellow (14)
+    std::span<const std::string_view> header;
+    // A header line whose end is a GameState field: the label is the header line at
+    // `field_line`, the field's text follows it on the same line.
+    std::optional<std::size_t> field_line;
+    TextField header_field = nullptr;
+    bool blank_after_header = true;
+    std::span<const Option> options;  // the X line last
+    std::optional<SceneId> redraw;    // defaults to the scene itself
+};
+
+using StepFunction = SceneId (*)(console::Console&, GameState&);
+
+struct Step {
+    SceneId id;
+    StepFunction run;
+};
+
+// The whole story: every scene record and every other step.
+struct Story {
+    std::span<const Scene> scenes;
+    std::span<const Step> steps;
+};
+
+// The command prompt a scene's options give: "COMMAND [A,B,X]".
+std::string command_prompt(const Scene& scene);
+
+void print_response(console::Console& console, const Response& response);
+void draw_scene(console::Console& console, const GameState& state, const Scene& scene);
+void read_command(console::Console& console, GameState& state, const Scene& scene);
+const Option* match_command(const GameState& state, const Scene& scene);
+SceneId run_scene(console::Console& console, GameState& state, const Scene& scene);
+
+// The main loop: runs `first`, then whatever each step names, until a step ends the program.
+[[noreturn]] void run_game(console::Console& console, GameState& state, const Story& story,
+                           SceneId first);
+
+}  // namespace engine
