@@ -32,9 +32,10 @@ inline constexpr std::array<char32_t, 256> kCp437Glyphs = {
     U'≡', U'±', U'≥', U'≤', U'⌠', U'⌡', U'÷', U'≈', U'°', U'∙', U'·', U'√', U'ⁿ', U'²', U'■', U'\u00A0',
 };
 
-// The byte for a Unicode character, if code page 437 has it (byte 0 is never returned).
+// The byte for a Unicode character, if code page 437 has it: ASCII as itself, the rest by its
+// glyph (byte 0 is never returned).
 constexpr std::optional<std::uint8_t> unicode_to_cp437(char32_t c) {
-    if (c >= 0x20 && c < 0x7F) return static_cast<std::uint8_t>(c);
+    if (c >= 1 && c < 0x80) return static_cast<std::uint8_t>(c);  // ASCII, controls included
     for (std::size_t b = 1; b < kCp437Glyphs.size(); ++b)
         if (kCp437Glyphs[b] == c && b != 0x20) return static_cast<std::uint8_t>(b);
     return std::nullopt;
