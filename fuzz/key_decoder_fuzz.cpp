@@ -1,0 +1,29 @@
+// Any byte stream, with input pauses anywhere, must decode without crashing, stalling or
+// inventing characters outside the key event contract.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "console/key_decoder.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    console::KeyDecoder decoder;
+    std::vector<console::InputEvent> events;
+    // Byte 0xFF followed by a byte b means "input paused here" when b is odd, so the fuzzer can
+    // split sequences anywhere; otherwise the 0xFF itself is fed.
+    for (std::size_t i = 0; i < size; ++i) {
+        if (data[i] == 0xFF && i + 1 < size && (data[i + 1] & 1)) {
+            if (decoder.pending()) decoder.timeout(events);
+            ++i;
+            continue;
+        }
+        decoder.feed(data[i], events);
+    }
+    if (decoder.pending()) decoder.timeout(events);
+    if (decoder.pending()) std::abort();  // a timeout must settle everything held
+    for (const auto& e : events)
+        if (e.kind == console::InputEvent::Kind::key && e.key.code != 0 && e.key.extended != 0)
+            std::abort();
+    return 0;
+}
