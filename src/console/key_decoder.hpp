@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,7 +21,7 @@ struct InputEvent {
 };
 
 class KeyDecoder {
-public:
+  public:
     // How long a lone Esc (or any unfinished sequence) may wait for the rest of it.
     static constexpr std::chrono::milliseconds kTimeout{25};
 
@@ -30,14 +31,37 @@ public:
     // come for kTimeout.
     bool pending() const;
     // Input paused: settle what is held (a lone Esc becomes Esc; a broken UTF-8 character "?";
-    // an unfinished escape sequence is dropped).
+    // ESC [ or ESC O with nothing after them Alt+[ or Alt+O; an unfinished escape sequence is
+    // dropped). Inside a bracketed paste it changes nothing: the paste waits for its end marker.
     void timeout(std::vector<InputEvent>& out);
 
-private:
-    enum class State { ground, escape, csi, ss3, utf8, paste };
+  private:
+    // Tests look at held_ through this to check that it stays bounded.
+    friend struct KeyDecoderInspector;
+
+    // The most bytes of one escape sequence that are kept; the rest of a longer one is
+    // swallowed up to its final byte without being stored.
+    static constexpr std::size_t kMaxHeld = 64;
+
+    enum class State { ground, escape, csi, ss3, mouse, utf8 };
+
+    void ground(std::uint8_t byte, std::vector<InputEvent>& out);
+    void escape(std::uint8_t byte, std::vector<InputEvent>& out);
+    void sequence(std::uint8_t byte, std::vector<InputEvent>& out);
+    void mouse(std::uint8_t byte, std::vector<InputEvent>& out);
+    void utf8(std::uint8_t byte, std::vector<InputEvent>& out);
+    void start_utf8(std::uint8_t lead, bool alt, std::vector<InputEvent>& out);
+    void finish_sequence(std::uint8_t final_byte, std::vector<InputEvent>& out);
+    void abandon_sequence(std::vector<InputEvent>& out);
+    void reset();
+
     State state_ = State::ground;
-    std::string held_;  // the bytes of the sequence being read
-    // ... implementation state as needed
+    std::string held_;             // the bytes of the sequence being read
+    std::size_t utf8_length_ = 0;  // bytes the UTF-8 character in held_ needs in all
+    bool alt_ = false;             // the UTF-8 character in held_ came after an ESC
+    bool overflow_ = false;        // the sequence outgrew kMaxHeld: drop it at its end
+    int mouse_left_ = 0;           // raw bytes of an old-style mouse report still to skip
+    bool in_paste_ = false;        // between the start and end markers of a bracketed paste
 };
 
 }  // namespace console
