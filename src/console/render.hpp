@@ -24,7 +24,8 @@ struct TerminalState {
 // cells, colour changes only where needed, short cursor moves, and the terminal's own scroll
 // (within the scroll region of rows 1-25, which the session sets) for whole-screen scrolls,
 // told by next.scroll_count - previous.scroll_count. Leaves the cursor shown at next's cursor
-// when next.cursor_visible, hidden otherwise.
+// when next.cursor_visible, hidden otherwise. A blank (byte 0 or a space) shows only its
+// background, so blanks that differ in foreground or blink alone count as unchanged.
 std::string render(const Frame& previous, const Frame& next, TerminalState& state);
 
 // The bytes that paint `next` in full on a terminal of unknown contents (at start, after a
