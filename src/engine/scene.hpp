@@ -15,15 +15,42 @@ namespace engine {
 
 enum class SceneId {
     // menu scenes
-    home, yard, garage, home_street, bank, bank_counter, kiosk,
-    home_airport, plane, drinks_menu, toilet,
-    hot_airport, madman, outside, hotel_reception, hotel_room,
-    camel_type_menu, camel_model_menu, camel_fitness_menu, journey_menu, bunker_search, desert,
-    crossroads, signpost,
+    home,
+    yard,
+    garage,
+    home_street,
+    bank,
+    bank_counter,
+    kiosk,
+    home_airport,
+    plane,
+    drinks_menu,
+    toilet,
+    hot_airport,
+    madman,
+    outside,
+    hotel_reception,
+    hotel_room,
+    camel_type_menu,
+    camel_model_menu,
+    camel_fitness_menu,
+    journey_menu,
+    bunker_search,
+    desert,
+    crossroads,
+    signpost,
     // other steps; the named responses that only print and change a flag (the money
     // exchange, the language lesson, the travel gear, a rest) are option records instead
-    briefing, withdrawal, kossu, custom_drink, passed_out, sleep,
-    arrival, look_around, hotel_registration, camel_summary,
+    briefing,
+    withdrawal,
+    kossu,
+    custom_drink,
+    passed_out,
+    sleep,
+    arrival,
+    look_around,
+    hotel_registration,
+    camel_summary,
     exit_credits,
     end,  // end_program at once (the signpost's directions)
 };
@@ -33,8 +60,8 @@ using TextField = std::string GameState::*;
 // A response: an empty line (unless `blank_before` is false), the colour (unless `colour` is
 // empty: the payout keeps the prompt's light grey), its lines, and an optional pause.
 struct Response {
-    std::optional<int> colour;
-    std::span<const std::string_view> lines;
+    std::optional<int> colour = {};
+    std::span<const std::string_view> lines = {};
     bool blank_before = true;
     long long pause_seconds = 0;
 };
@@ -54,25 +81,25 @@ struct Assignment {
 
 struct Option {
     std::string_view line;  // "A) Pihalle"; the letter is its first character
-    std::optional<FlagTest> condition;
-    std::optional<Assignment> change;
-    std::optional<Response> response;
+    std::optional<FlagTest> condition = {};
+    std::optional<Assignment> change = {};
+    std::optional<Response> response = {};
     SceneId next;
 };
 
 struct Scene {
     SceneId id;
-    std::optional<FlagTest> entry_check;
+    std::optional<FlagTest> entry_check = {};
     bool clears_screen = false;
     int header_colour = 3;  // cyan (3) or yellow (14)
-    std::span<const std::string_view> header;
+    std::span<const std::string_view> header = {};
     // A header line whose end is a GameState field: the label is the header line at
     // `field_line`, the field's text follows it on the same line.
-    std::optional<std::size_t> field_line;
+    std::optional<std::size_t> field_line = {};
     TextField header_field = nullptr;
     bool blank_after_header = true;
-    std::span<const Option> options;  // the X line last
-    std::optional<SceneId> redraw;    // defaults to the scene itself
+    std::span<const Option> options = {};  // the X line last
+    std::optional<SceneId> redraw = {};    // defaults to the scene itself
 };
 
 using StepFunction = SceneId (*)(console::Console&, GameState&);

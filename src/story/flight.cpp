@@ -1,8 +1,164 @@
+// Home airport and flight: the tickets that the bank's money buys, and a flight passed by
+// drinking, the toilet or sleep, which ends at the arrival.
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/cp437.hpp"
 #include "story/areas.hpp"
 
 namespace story {
 
-std::span<const engine::Scene> flight_scenes() { return {}; }
-std::span<const engine::Step> flight_steps() { return {}; }
+using console::literals::operator""_cp437;
+using engine::Assignment;
+using engine::FlagTest;
+using engine::GameState;
+using engine::Option;
+using engine::Response;
+using engine::Scene;
+using engine::SceneId;
+
+namespace {
+
+// Options read as travel-table rows: line, condition, change, response, next step.
+
+enum Colour { green = 2, cyan = 3, red = 4, light_grey = 7, light_red = 12, yellow = 14 };
+
+// The fourth drink, of whatever kind, passes the player out.
+constexpr float kDrinkLimit = 4;
+
+constexpr std::array kNoMoney = {"Sinulla ei ole rahaa!"_cp437};
+constexpr std::array kNoTicket = {"Sinulla ei ole matkalippua!"_cp437};
+constexpr std::array kTickets = {"Matkaliput ovat hallussasi"_cp437};
+
+constexpr std::array kAirportHeader = {"Olet Lentokentällä."_cp437};
+constexpr std::array kAirportOptions = {
+    Option{"A) Osta matkalippu",
+           FlagTest{&GameState::has_money, Response{yellow, kNoMoney}, SceneId::home_airport},
+           Assignment{&GameState::has_ticket, "1"}, Response{light_grey, kTickets},
+           SceneId::home_airport},
+    Option{"B) Kotikadulle", {}, {}, {}, SceneId::home_street},
+    Option{"C) Lentokoneeseen",
+           FlagTest{&GameState::has_ticket, Response{yellow, kNoTicket}, SceneId::home_airport},
+           {},
+           {},
+           SceneId::plane},
+    Option{"X) Lopeta", {}, {}, {}, SceneId::exit_credits},
+};
+
+constexpr std::array kPlaneHeader = {"Olet Lentokoneessa."_cp437};
+constexpr std::array kPlaneOptions = {
+    Option{"A) Osta VIINAA", {}, {}, {}, SceneId::drinks_menu},
+    Option{"B) Vessaan", {}, {}, {}, SceneId::toilet},
+    Option{"C) Nuku", {}, {}, {}, SceneId::sleep},
+    Option{"X) Lopeta", {}, {}, {}, SceneId::exit_credits},
+};
+
+constexpr std::array kSoldOut = {
+    "Lasoli on valitettavasti loppunut. Koneen kapteeni joi viimeiset"_cp437,
+    "tipat jo ennen nousua. Hyvä ettei ohjaamosta kuulu laulua. ;)"_cp437,
+};
+
+constexpr std::array kDrinksHeader = {"Haluat ruveta siis ryyppäämään. Valitse:"_cp437};
+constexpr std::array kDrinksOptions = {
+    Option{"A) Lasolia", {}, {}, Response{yellow, kSoldOut}, SceneId::drinks_menu},
+    Option{"B) Kossua", {}, {}, {}, SceneId::kossu},
+    Option{"C) Ei mitään"_cp437, {}, {}, {}, SceneId::plane},
+    Option{"D) Muuta", {}, {}, {}, SceneId::custom_drink},
+    Option{"X) Lopeta", {}, {}, {}, SceneId::exit_credits},
+};
+
+constexpr std::array kPee = {
+    "Lorotat äänekkäästi pönttöön: LORISLORISLORIS..."_cp437,
+    "\"AAAHHH! Mikä helpotus!\" parahdat."_cp437,
+};
+constexpr std::array kPoo = {
+    "Päästät pönttöön niin hirmuisen kasan, että vessa tukkeutuu saman tien"_cp437,
+    "eikä vedä enää sitten millään."_cp437,
+    "Helpotus on naurettavan ihana. :)"_cp437,
+};
+constexpr std::array kSplash = {
+    "Läträät vähän vettä lavuaarissa ja roiskit pitkin peilejä."_cp437,
+    "Samalla lurittelet iloisesti:"_cp437,
+    "Laa-laa-lalalaa-lii-laa-lallallaa-lii-laa!"_cp437,
+    "PS. Kuulostipa hienolta! ;)"_cp437,
+};
+
+constexpr std::array kToiletHeader = {"Kompuroit pää kolmantena jalkana vessaan."_cp437};
+constexpr std::array kToiletOptions = {
+    Option{"A) Kuse", {}, {}, Response{red, kPee}, SceneId::toilet},
+    Option{"B) Pasko", {}, {}, Response{red, kPoo}, SceneId::toilet},
+    Option{"C) Läträä muuten vaan"_cp437, {}, {}, Response{red, kSplash}, SceneId::toilet},
+    Option{"D) Takaisin paikalle", {}, {}, {}, SceneId::plane},
+    Option{"X) Lopeta", {}, {}, {}, SceneId::exit_credits},
+};
+
+constexpr std::array kScenes = {
+    Scene{.id = SceneId::home_airport, .header = kAirportHeader, .options = kAirportOptions},
+    Scene{.id = SceneId::plane, .header = kPlaneHeader, .options = kPlaneOptions},
+    Scene{.id = SceneId::drinks_menu, .header = kDrinksHeader, .options = kDrinksOptions},
+    Scene{.id = SceneId::toilet, .header = kToiletHeader, .options = kToiletOptions},
+};
+
+constexpr auto kSeparator = "----------------------------------------------------------"_cp437;
+constexpr std::array kKossu = {"Kossua koneeseen ;!"_cp437};
+constexpr std::array kPassedOut = {"Olet juonut jo (HIK) liikaa!"_cp437,
+                                   "Siispä SAMMUT. 8-0"_cp437};
+constexpr std::array kSleep = {"Vedät unta pahkuraasi loppumatkan. Heräät perilläZZZZZ."_cp437};
+
+// "B" at the drinks menu: the drink is counted first, and the limit decides what follows.
+SceneId kossu(console::Console& console, GameState& state) {
+    state.drink_count += 1;
+    if (state.drink_count == kDrinkLimit) return SceneId::passed_out;
+    engine::print_response(console, Response{red, kKossu});
+    return SceneId::plane;
+}
+
+// A drink of the player's own choosing: counted before it is ordered, and the limit is
+// looked at only once the order has been read back.
+SceneId custom_drink(console::Console& console, GameState& state) {
+    state.drink_count += 1;
+    console.print_newline();
+    console.set_color(cyan);
+    console.print_text(kSeparator);
+    console.print_newline();
+    console.set_color(green);
+    state.drink_order = console.read_line("Mitä viinaa saisi olla "_cp437);
+    console.set_color(yellow);
+    console.print_text("Tilauksesi:");
+    console.print_newline();
+    console.print_text(state.drink_order);
+    console.print_newline();
+    console.print_text("Nautit täysin siemauksin! =P"_cp437);
+    console.print_newline();
+    return state.drink_count == kDrinkLimit ? SceneId::passed_out : SceneId::plane;
+}
+
+SceneId passed_out(console::Console& console, GameState&) {
+    engine::print_response(console, Response{light_red, kPassedOut});
+    return SceneId::sleep;
+}
+
+SceneId sleep(console::Console& console, GameState&) {
+    engine::print_response(console, Response{red, kSleep});
+    return SceneId::arrival;
+}
+
+constexpr std::array kSteps = {
+    engine::Step{SceneId::kossu, &kossu},
+    engine::Step{SceneId::custom_drink, &custom_drink},
+    engine::Step{SceneId::passed_out, &passed_out},
+    engine::Step{SceneId::sleep, &sleep},
+};
+
+}  // namespace
+
+std::span<const engine::Scene> flight_scenes() {
+    return kScenes;
+}
+std::span<const engine::Step> flight_steps() {
+    return kSteps;
+}
 
 }  // namespace story

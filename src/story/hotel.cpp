@@ -1,8 +1,217 @@
+// Destination airport and hotel: the arrival in the hot country, local money, a room with a
+// signed register, and the language that opens the camel rental.
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/cp437.hpp"
 #include "story/areas.hpp"
 
 namespace story {
 
-std::span<const engine::Scene> hotel_scenes() { return {}; }
-std::span<const engine::Step> hotel_steps() { return {}; }
+using console::literals::operator""_cp437;
+using engine::Assignment;
+using engine::FlagTest;
+using engine::GameState;
+using engine::Option;
+using engine::Response;
+using engine::Scene;
+using engine::SceneId;
+
+namespace {
+
+// Options read as travel-table rows: line, condition, change, response, next step.
+
+enum Colour { cyan = 3, red = 4, light_magenta = 13, yellow = 14 };
+
+// The arrival and the look around share the airport's description after its first line.
+constexpr std::array kArrival = {
+    "Saavut perille. Lentokenttä on ihan tulikuuma,"_cp437,
+    "ja väkeä kuhisee joka puolella kuin muurahaispesässä."_cp437,
+    "Paikka on täynnä kauppiaita, henkilökuntaa, asiakkaita, hulluja,"_cp437,
+    "sotilaita ja poliitikkoja."_cp437,
+};
+constexpr std::array kLookAround = {
+    "Lentokenttä on ihan tulikuuma,"_cp437,
+    kArrival[1],
+    kArrival[2],
+    kArrival[3],
+    ""_cp437,
+    "Lentokentän nurkassa sekopäinen ukkeli huitoo käsillään"_cp437,
+    "ja laulelee itsekseen jotain käsittämätöntä."_cp437,
+    ""_cp437,
+    "Muuten kenttä näyttää ihan tavalliselta, paitsi että Sulhafin"_cp437,
+    "sotilaat vartioivat sitä innokkaasti joka nurkalla."_cp437,
+    ""_cp437,
+};
+
+constexpr std::array kMoneyExchange = {
+    "Saat läjän epämääräisillä koukeroilla varustettuja rahoja."_cp437};
+
+constexpr std::array kHotAirportHeader = {"Olet kuumalla lentokentällä."_cp437};
+constexpr std::array kHotAirportOptions = {
+    Option{"A) Pällistele ympärillesi"_cp437, {}, {}, {}, SceneId::look_around},
+    Option{"B) Mene ulos", {}, {}, {}, SceneId::outside},
+    Option{"C) Money exchange",
+           {},
+           Assignment{&GameState::has_local_currency, "1"},
+           Response{red, kMoneyExchange},
+           SceneId::hot_airport},
+    Option{"D) Jututa hullua", {}, {}, {}, SceneId::madman},
+    Option{"X) Lopeta", {}, {}, {}, SceneId::exit_credits},
+};
+
+constexpr std::array kBabble = {
+    "Lähestyt ukkelia ja möläytät jotain epämääräistä säästä."_cp437,
+    "Ukkeli vetää sinua saman tien turpaan. AUTS! :("_cp437,
+};
+constexpr std::array kBeer = {
+    "Tarjoudut ostamaan ukolle birran, mutta heti kun saat jotain"_cp437,
+    "möläytettyä, ukko vetää sinua turpaan. Ei kai se sitten janota. 8-("_cp437,
+};
+
+constexpr std::array kMadmanHeader = {"Luimit porukoiden ohi hullun ukkelin luo."_cp437};
+constexpr std::array kMadmanOptions = {
+    Option{"A) Höpise ukkelin kanssa"_cp437, {}, {}, Response{red, kBabble}, SceneId::madman},
+    Option{"B) Palaa porteille", {}, {}, {}, SceneId::hot_airport},
+    Option{"C) Tarjoa ukolle birra", {}, {}, Response{red, kBeer}, SceneId::madman},
+    Option{"X) Lopeta", {}, {}, {}, SceneId::exit_credits},
+};
+
+// The two refusals printed right below the typed command, without the usual blank line.
+constexpr std::array kNoCurrency = {"Sinulla ei ole paikallista valuuttaa."_cp437};
+constexpr std::array kNoLanguage = {"Et osaa mölytä vielä paikallista kieltä."_cp437};
+constexpr std::array kNoRoom = {"Et ole varannut huonetta."_cp437};
+
+constexpr std::array kOutsideHeader = {
+    "Käppäilet ulos."_cp437,
+    "Ympärillä on muutama muru hiekkaa."_cp437,
+};
+constexpr std::array kOutsideOptions = {
+    Option{"A) Los Hotelliin", {}, {}, {}, SceneId::hotel_reception},
+    Option{"B) Vuokraa kameli",
+           FlagTest{&GameState::knows_language,
+                    Response{.colour = red, .lines = kNoLanguage, .blank_before = false},
+                    SceneId::outside},
+           {},
+           {},
+           SceneId::camel_type_menu},
+    Option{"X) Lopeta", {}, {}, {}, SceneId::exit_credits},
+};
+
+constexpr std::array kReceptionHeader = {"Saavut hotellin respaan."_cp437};
+constexpr std::array kReceptionOptions = {
+    Option{"A) Ota huone", {}, {}, {}, SceneId::hotel_registration},
+    Option{"B) Ulos", {}, {}, {}, SceneId::outside},
+    Option{"C) Huoneeseen.", {}, {}, {}, SceneId::hotel_room},
+    Option{"X) Lopeta", {}, {}, {}, SceneId::exit_credits},
+};
+
+constexpr std::array kLesson = {
+    "Opettelet kielen ja aakkoset."_cp437,
+    "$$@£££${[{[åäå'pä... ?I"_cp437,
+    "Kirjaimet ovat niin kyrillisiä, ettei niitä saisi aikaan edes Pentium-kone."_cp437,
+    "Millaisilla näppäimistöillä nuo oikein kirjoittavat? :)"_cp437,
+    ""_cp437,
+    "Nyt sitten eikun menox sano..."_cp437,
+};
+
+constexpr std::array kRoomHeader = {"Olet hotellihuoneessasi."_cp437};
+constexpr std::array kRoomOptions = {
+    Option{"A) Opettele kieli ja kirjaimet",
+           {},
+           Assignment{&GameState::knows_language, "1"},
+           Response{yellow, kLesson},
+           SceneId::hotel_room},
+    Option{"B) Mene ulos", {}, {}, {}, SceneId::outside},
+    Option{"X) Lopeta", {}, {}, {}, SceneId::exit_credits},
+};
+
+constexpr std::array kScenes = {
+    Scene{.id = SceneId::hot_airport, .header = kHotAirportHeader, .options = kHotAirportOptions},
+    Scene{.id = SceneId::madman, .header = kMadmanHeader, .options = kMadmanOptions},
+    Scene{.id = SceneId::outside,
+          .header_colour = yellow,
+          .header = kOutsideHeader,
+          .options = kOutsideOptions},
+    // Without local money the player is sent back to the airport, not out to the street.
+    Scene{.id = SceneId::hotel_reception,
+          .entry_check =
+              FlagTest{&GameState::has_local_currency,
+                       Response{.colour = red, .lines = kNoCurrency, .blank_before = false},
+                       SceneId::hot_airport},
+          .header = kReceptionHeader,
+          .blank_after_header = false,
+          .options = kReceptionOptions},
+    Scene{.id = SceneId::hotel_room,
+          .entry_check =
+              FlagTest{&GameState::room_booked, Response{red, kNoRoom}, SceneId::hotel_reception},
+          .header_colour = yellow,
+          .header = kRoomHeader,
+          .options = kRoomOptions},
+};
+
+void print_lines(console::Console& console, std::span<const std::string_view> lines) {
+    for (std::string_view line : lines) {
+        console.print_text(line);
+        console.print_newline();
+    }
+}
+
+SceneId arrival(console::Console& console, GameState&) {
+    engine::print_response(console,
+                           Response{.colour = yellow, .lines = kArrival, .pause_seconds = 1});
+    return SceneId::hot_airport;
+}
+
+SceneId look_around(console::Console& console, GameState&) {
+    console.clear_screen();
+    engine::print_response(console,
+                           Response{.colour = yellow, .lines = kLookAround, .pause_seconds = 1});
+    return SceneId::hot_airport;
+}
+
+// The label's length decides where the name lands: behind it if the name fits in the 36
+// columns left, otherwise on the next row (see the fit rule of print_text).
+constexpr auto kKnownAs = "Sinut tunnetaan nyt hotellissa siis nimellä "_cp437;
+static_assert(kKnownAs.size() == 44);
+constexpr std::array kWriteName = {"Kirjoitappas nyt nimesi kirjaan."_cp437};
+constexpr std::array kBellboy = {
+    "Hotellin oma piccolo raahaa sinut ja laukkusi ylös huoneeseen asti."_cp437};
+
+SceneId hotel_registration(console::Console& console, GameState& state) {
+    console.clear_screen();
+    console.print_newline();
+    console.set_color(yellow);
+    print_lines(console, kWriteName);
+    console.print_newline();
+    console.set_color(cyan);
+    state.guest_name = console.read_line("Nimesi ");
+    // Assigned from a string object: GCC 12 warns falsely (-Wrestrict) on a literal here.
+    state.room_booked = std::string("1");
+    console.clear_screen();
+    console.set_color(light_magenta);
+    console.print_text(kKnownAs);
+    console.print_text(state.guest_name);
+    console.print_newline();
+    engine::print_response(console, Response{red, kBellboy});
+    return SceneId::hotel_room;
+}
+
+constexpr std::array kSteps = {
+    engine::Step{SceneId::arrival, &arrival},
+    engine::Step{SceneId::look_around, &look_around},
+    engine::Step{SceneId::hotel_registration, &hotel_registration},
+};
+
+}  // namespace
+
+std::span<const engine::Scene> hotel_scenes() {
+    return kScenes;
+}
+std::span<const engine::Step> hotel_steps() {
+    return kSteps;
+}
 
 }  // namespace story
