@@ -231,6 +231,13 @@ TEST(DelaySeconds, ZeroWaitsForAKeyWithoutLimit) {
     EXPECT_EQ(rig.clock.now(), std::chrono::hours(5));
 }
 
+TEST(DelaySeconds, ABreakRequestedJustBeforeThePauseEndsItAtOnce) {
+    Rig rig;
+    rig.keyboard.request_break();
+    rig.console.delay_seconds(3);
+    EXPECT_EQ(rig.clock.now(), Nanos(0));
+}
+
 TEST(DelaySeconds, ABreakEndsThePauseAndTheNextPrintEndsTheProgram) {
     Rig rig;
     rig.clock.at(100ms, [](Keyboard& kb) { kb.request_break(); });

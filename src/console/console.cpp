@@ -116,7 +116,8 @@ void Console::delay_seconds(long long seconds) {
     keyboard_.clear_key_pressed();
     std::optional<Nanos> edge;
     for (;;) {
-        if (keyboard_.key_pressed()) return;
+        // A pending break ends the pause too, even one requested just before it began.
+        if (keyboard_.key_pressed() || keyboard_.break_requested()) return;
         if (ticks == 0) {
             // Only a key ends this pause; with input gone none ever will, so the pause ends
             // and the break is honoured by whatever waits for a key next.

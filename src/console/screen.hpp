@@ -12,6 +12,13 @@ namespace console {
 inline constexpr int kRows = 25;
 inline constexpr int kColumns = 80;
 
+// The text-mode colour numbers.
+namespace colour {
+inline constexpr int black = 0, blue = 1, green = 2, cyan = 3, red = 4, magenta = 5, brown = 6,
+                     light_grey = 7, dark_grey = 8, light_blue = 9, light_green = 10,
+                     light_cyan = 11, light_red = 12, light_magenta = 13, yellow = 14, white = 15;
+}  // namespace colour
+
 // Text-mode colour: foreground 0-15, background 0-7, blink.
 struct Colour {
     std::uint8_t foreground = 7;
@@ -43,7 +50,7 @@ struct Frame {
 // The screen model. Row and column arguments are 1-based, row first. Range checks for the
 // game's calls live in Console; these primitives assume valid arguments.
 class Screen {
-public:
+  public:
     Screen();
 
     const Frame& frame() const { return frame_; }
@@ -74,7 +81,7 @@ public:
     // when a wrap is pending), blank it, and stay there. Never scrolls.
     void erase_back();
 
-private:
+  private:
     Frame frame_;
     Colour colour_{};
     bool wrap_pending_ = false;

@@ -8,16 +8,29 @@ namespace engine {
 using console::literals::operator""_cp437;
 
 namespace {
-constexpr int kSeparatorColour = 3, kOptionColour = 2, kPromptColour = 7;
+constexpr int kSeparatorColour = console::colour::cyan, kOptionColour = console::colour::green,
+              kPromptColour = console::colour::light_grey;
 constexpr auto kSeparator = "----------------------------------------------------------"_cp437;
 
-char letter_of(const Option& option) { return option.line.front(); }
+char letter_of(const Option& option) {
+    return option.line.front();
+}
+}  // namespace
 
 void print_line(console::Console& console, std::string_view text) {
     console.print_text(text);
     console.print_newline();
 }
-}  // namespace
+
+void print_lines(console::Console& console, std::span<const std::string_view> lines) {
+    for (std::string_view line : lines) print_line(console, line);
+}
+
+void print_separator(console::Console& console) {
+    console.print_newline();
+    console.set_color(kSeparatorColour);
+    print_line(console, kSeparator);
+}
 
 std::string command_prompt(const Scene& scene) {
     std::string prompt = "COMMAND [";
@@ -31,15 +44,13 @@ std::string command_prompt(const Scene& scene) {
 void print_response(console::Console& console, const Response& response) {
     if (response.blank_before) console.print_newline();
     if (response.colour) console.set_color(*response.colour);
-    for (std::string_view line : response.lines) print_line(console, line);
+    print_lines(console, response.lines);
     if (response.pause_seconds > 0) console.delay_seconds(response.pause_seconds);
 }
 
 void draw_scene(console::Console& console, const GameState& state, const Scene& scene) {
     if (scene.clears_screen) console.clear_screen();
-    console.print_newline();
-    console.set_color(kSeparatorColour);
-    print_line(console, kSeparator);
+    print_separator(console);
     if (scene.header_colour != kSeparatorColour) console.set_color(scene.header_colour);
     for (std::size_t i = 0; i < scene.header.size(); ++i) {
         console.print_text(scene.header[i]);

@@ -118,6 +118,11 @@ struct Story {
 // The command prompt a scene's options give: "COMMAND [A,B,X]".
 std::string command_prompt(const Scene& scene);
 
+// A line of text and its new line; an empty text makes an empty line.
+void print_line(console::Console& console, std::string_view text);
+void print_lines(console::Console& console, std::span<const std::string_view> lines);
+// The empty line and the cyan separator line that open every scene.
+void print_separator(console::Console& console);
 void print_response(console::Console& console, const Response& response);
 void draw_scene(console::Console& console, const GameState& state, const Scene& scene);
 void read_command(console::Console& console, GameState& state, const Scene& scene);

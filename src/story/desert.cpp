@@ -10,10 +10,13 @@
 namespace story {
 
 using console::literals::operator""_cp437;
+using namespace console::colour;
 using engine::Assignment;
 using engine::FlagTest;
 using engine::GameState;
 using engine::Option;
+using engine::print_line;
+using engine::print_lines;
 using engine::Response;
 using engine::Scene;
 using engine::SceneId;
@@ -21,8 +24,6 @@ using engine::SceneId;
 namespace {
 
 // Options read as travel-table rows: line, condition, change, response, next step.
-
-enum Colour { red = 4, light_magenta = 13, yellow = 14 };
 
 // The camel choices are stored as their descriptions, which the summary prints.
 constexpr auto kOneHump = "Yksikyttyräinen"_cp437;
@@ -185,15 +186,9 @@ constexpr auto kFitnessLabel = "Teholuokitus : "_cp437;
 static_assert(kTypeLabel.size() == 15 && kModelLabel.size() == 15 && kFitnessLabel.size() == 15);
 constexpr auto kStars = "**************";
 
-void print_line(console::Console& console, std::string_view text) {
-    console.print_text(text);
-    console.print_newline();
-}
-
 void print_field(console::Console& console, std::string_view label, std::string_view value) {
     console.print_text(label);
-    console.print_text(value);
-    console.print_newline();
+    print_line(console, value);
 }
 
 SceneId camel_summary(console::Console& console, GameState& state) {

@@ -11,10 +11,13 @@
 namespace story {
 
 using console::literals::operator""_cp437;
+using namespace console::colour;
 using engine::Assignment;
 using engine::FlagTest;
 using engine::GameState;
 using engine::Option;
+using engine::print_line;
+using engine::print_lines;
 using engine::Response;
 using engine::Scene;
 using engine::SceneId;
@@ -22,8 +25,6 @@ using engine::SceneId;
 namespace {
 
 // Options read as travel-table rows: line, condition, change, response, next step.
-
-enum Colour { green = 2, cyan = 3, red = 4, light_grey = 7, light_red = 12, yellow = 14 };
 
 // The fourth drink, of whatever kind, passes the player out.
 constexpr float kDrinkLimit = 4;
@@ -101,7 +102,6 @@ constexpr std::array kScenes = {
     Scene{.id = SceneId::toilet, .header = kToiletHeader, .options = kToiletOptions},
 };
 
-constexpr auto kSeparator = "----------------------------------------------------------"_cp437;
 constexpr std::array kKossu = {"Kossua koneeseen ;!"_cp437};
 constexpr std::array kPassedOut = {"Olet juonut jo (HIK) liikaa!"_cp437,
                                    "Siispä SAMMUT. 8-0"_cp437};
@@ -119,19 +119,13 @@ SceneId kossu(console::Console& console, GameState& state) {
 // looked at only once the order has been read back.
 SceneId custom_drink(console::Console& console, GameState& state) {
     state.drink_count += 1;
-    console.print_newline();
-    console.set_color(cyan);
-    console.print_text(kSeparator);
-    console.print_newline();
+    engine::print_separator(console);
     console.set_color(green);
     state.drink_order = console.read_line("Mitä viinaa saisi olla "_cp437);
     console.set_color(yellow);
-    console.print_text("Tilauksesi:");
-    console.print_newline();
-    console.print_text(state.drink_order);
-    console.print_newline();
-    console.print_text("Nautit täysin siemauksin! =P"_cp437);
-    console.print_newline();
+    print_line(console, "Tilauksesi:");
+    print_line(console, state.drink_order);
+    print_line(console, "Nautit täysin siemauksin! =P"_cp437);
     return state.drink_count == kDrinkLimit ? SceneId::passed_out : SceneId::plane;
 }
 

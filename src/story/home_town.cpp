@@ -11,9 +11,12 @@
 namespace story {
 
 using console::literals::operator""_cp437;
+using namespace console::colour;
 using engine::FlagTest;
 using engine::GameState;
 using engine::Option;
+using engine::print_line;
+using engine::print_lines;
 using engine::Response;
 using engine::Scene;
 using engine::SceneId;
@@ -21,8 +24,6 @@ using engine::SceneId;
 namespace {
 
 // Options read as travel-table rows: line, condition, change, response, next step.
-
-enum Colour { red = 4, light_grey = 7, light_magenta = 13, yellow = 14 };
 
 constexpr std::array kStory = {
     "Olet juuri palannut edellisestä keikastasi (pelaa ihmeessä ensin osa 1!)"_cp437,
@@ -123,13 +124,6 @@ constexpr std::array kScenes = {
     Scene{.id = SceneId::kiosk, .header = kKioskHeader, .options = kKioskOptions},
 };
 
-void print_lines(console::Console& console, std::span<const std::string_view> lines) {
-    for (std::string_view line : lines) {
-        console.print_text(line);
-        console.print_newline();
-    }
-}
-
 SceneId briefing(console::Console& console, GameState&) {
     console.clear_screen();
     console.set_color(yellow);
@@ -137,8 +131,7 @@ SceneId briefing(console::Console& console, GameState&) {
     console.set_color(light_magenta);
     print_lines(console, kMission);
     console.set_color(red);
-    console.print_text(kWarning);
-    console.print_newline();
+    print_line(console, kWarning);
     console.print_newline();
     return SceneId::home;
 }

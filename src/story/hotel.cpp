@@ -11,10 +11,13 @@
 namespace story {
 
 using console::literals::operator""_cp437;
+using namespace console::colour;
 using engine::Assignment;
 using engine::FlagTest;
 using engine::GameState;
 using engine::Option;
+using engine::print_line;
+using engine::print_lines;
 using engine::Response;
 using engine::Scene;
 using engine::SceneId;
@@ -22,8 +25,6 @@ using engine::SceneId;
 namespace {
 
 // Options read as travel-table rows: line, condition, change, response, next step.
-
-enum Colour { cyan = 3, red = 4, light_magenta = 13, yellow = 14 };
 
 // The arrival and the look around share the airport's description after its first line.
 constexpr std::array kArrival = {
@@ -152,13 +153,6 @@ constexpr std::array kScenes = {
           .options = kRoomOptions},
 };
 
-void print_lines(console::Console& console, std::span<const std::string_view> lines) {
-    for (std::string_view line : lines) {
-        console.print_text(line);
-        console.print_newline();
-    }
-}
-
 SceneId arrival(console::Console& console, GameState&) {
     engine::print_response(console,
                            Response{.colour = yellow, .lines = kArrival, .pause_seconds = 1});
@@ -193,8 +187,7 @@ SceneId hotel_registration(console::Console& console, GameState& state) {
     console.clear_screen();
     console.set_color(light_magenta);
     console.print_text(kKnownAs);
-    console.print_text(state.guest_name);
-    console.print_newline();
+    print_line(console, state.guest_name);
     engine::print_response(console, Response{red, kBellboy});
     return SceneId::hotel_room;
 }

@@ -9,11 +9,9 @@
 namespace story {
 
 using console::literals::operator""_cp437;
+using namespace console::colour;
 
 namespace {
-
-enum Colour { red = 4, magenta = 5, light_grey = 7, light_green = 10, light_cyan = 11,
-              light_red = 12, light_magenta = 13, cyan = 3, green = 2 };
 
 void place(console::Console& console, int row, int column, std::string_view text) {
     console.move_cursor(row, column);

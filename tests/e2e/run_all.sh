@@ -1,2 +1,69 @@
-#!/bin/sh
-exit 0
+#!/bin/bash
+# Runs every end-to-end scenario against the given binary, all at once (each has a tmux server
+# of its own), prints one line per scenario and "N passed, M failed", and fails if any failed.
+# A scenario may skip (exit 77), for instance while the part of the game it needs is missing.
+#
+#   run_all.sh BINARY [SCENARIO...]   (default: every scenario_* in scenarios.sh)
+set -u
+
+if (($# < 1)); then
+    echo "usage: $0 BINARY [SCENARIO...]" >&2
+    exit 2
+fi
+BINARY=$(realpath "$1")
+shift
+HERE=$(cd "$(dirname "$0")" && pwd)
+[[ -x $BINARY ]] || { echo "not an executable: $BINARY" >&2; exit 2; }
+command -v tmux >/dev/null || { echo "tmux is needed for the end-to-end tests" >&2; exit 2; }
+
+# The checks count characters, and the game's texts are UTF-8 on the terminal.
+export LC_ALL=C.UTF-8
+export BINARY
+unset TMUX  # the scenarios' servers are private, even when run from inside tmux
+
+source "$HERE/lib.sh"
+source "$HERE/scenarios.sh"
+
+if (($# > 0)); then
+    names=("$@")
+else
+    mapfile -t names < <(declare -F | awk '$3 ~ /^scenario_/ { sub(/^scenario_/, "", $3); print $3 }')
+fi
+
+E2E_RESULTS=$(mktemp -d "${TMPDIR:-/tmp}/harkimus-e2e-results.XXXXXX")
+export E2E_RESULTS
+trap 'rm -rf "$E2E_RESULTS"' EXIT
+
+for name in "${names[@]}"; do
+    (
+        E2E_NAME=$name
+        "scenario_$name"
+    ) >"$E2E_RESULTS/$name.log" 2>&1 </dev/null &
+    echo $! >"$E2E_RESULTS/$name.pid"
+done
+
+passed=0 failed=0 skipped=0
+for name in "${names[@]}"; do
+    wait "$(<"$E2E_RESULTS/$name.pid")"
+    status=$?
+    reason=$(cat "$E2E_RESULTS/$name.reason" 2>/dev/null)
+    case $status in
+        0)
+            echo "PASS $name"
+            ((passed++))
+            ;;
+        77)
+            echo "SKIP $name: $reason"
+            ((skipped++))
+            ;;
+        *)
+            echo "FAIL $name: ${reason:-exit status $status}"
+            sed 's/^/    /' "$E2E_RESULTS/$name.log"
+            ((failed++))
+            ;;
+    esac
+done
+
+((skipped == 0)) || echo "$skipped skipped"
+echo "$passed passed, $failed failed"
+((failed == 0))
