@@ -40,6 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     } catch (const console::ProgramEnd& end) {
         if (end.status != 0) std::abort();
+        fuzz::check_frame(console.screen().frame());
     }
     return 0;
 }

@@ -16,7 +16,9 @@ for target in key_decoder line_editor game; do
     cp "$root/fuzz/corpus/$target"/* "$work/$target"/ 2>/dev/null || true
     echo "fuzzing $target for ${seconds}s"
     status=0
-    "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len=4096 -timeout=10 \
+    dict=()
+    [[ -f $root/fuzz/$target.dict ]] && dict=(-dict="$root/fuzz/$target.dict")
+    "$build/fuzz/fuzz_$target" "${dict[@]}" -max_total_time="$seconds" -max_len=4096 -timeout=10 \
         -print_final_stats=1 "$work/$target" >"$work/$target.log" 2>&1 || status=$?
     grep -E '^(#[0-9]+.*DONE|stat::number_of_executed_units|==[0-9]+==ERROR|SUMMARY)' \
         "$work/$target.log" || true

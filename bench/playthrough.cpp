@@ -1,0 +1,116 @@
+// The real program on a pty: time from exec to its first output and to the first text of the
+// title, then whole playthroughs from the title to the signpost, typed ahead through the pty
+// before the program starts: bytes written to the terminal, peak resident memory, wall time.
+//
+//   bench_playthrough [path to harkimus] [playthroughs] [start-ups]   (default built one, 3, 20)
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "support.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Any key at the title and at the credits, then the shortest way to the signpost: money at the
+// bank, tickets and the plane, sleep through the flight, money exchange, a room with a name in
+// the register, the language, a camel, travel gear, and through the desert to the signpost,
+// where "A" ends the program at once.
+constexpr std::string_view kScript =
+    "\r\r"
+    "A\rB\rA\rA\rA\rB\rC\r"  // home, yard, street, bank, counter, withdraw, street, airport
+    "A\rC\rC\r"              // tickets, plane, sleep
+    "C\rB\rA\rA\rAgentti\r"  // exchange, outside, hotel, register with a name
+    "A\rB\rB\r"              // language, outside, camel rental
+    "A\rA\rA\rB\r"           // camel type, model, fitness, travel gear
+    "A\rA\rA\rA\rA\r";       // bunker search, desert, crossroads, signpost, a direction
+
+constexpr std::string_view kTitleText = "VIRPAKKOSTUDIOTEHDAS";
+constexpr std::string_view kSignpostOption = "Vasemmalle";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string binary = argc > 1 ? argv[1] : HARKIMUS_BINARY;
+    const int playthroughs = argc > 2 ? std::atoi(argv[2]) : 3;
+    const int startups = argc > 3 ? std::atoi(argv[3]) : 20;
+    std::printf("real program %s (%s)\n", binary.c_str(), bench::machine().c_str());
+    int failures = 0;
+
+    // Start-up: each run is killed once the title's first text has arrived.
+    std::vector<double> first_byte_ms, first_text_ms;
+    for (int i = 0; i < startups; ++i) {
+        bench::Pty pty = bench::open_pty(false);
+        bench::Reader reader(pty.master);
+        const auto t0 = bench::Steady::now();
+        const pid_t pid = bench::spawn_program(pty, binary);
+        const bool got_byte = reader.wait_for_bytes(1, t0 + 5s);
+        const auto t1 = bench::Steady::now();
+        const bool got_text = got_byte && reader.wait_for(kTitleText, t0 + 5s);
+        const auto t2 = bench::Steady::now();
+        ::kill(pid, SIGKILL);
+        bench::wait_exit(pid, 5s);
+        bench::close_pty(pty);
+        if (!got_text) {
+            std::printf("  FAILED: start-up %d showed no title\n", i);
+            ++failures;
+            continue;
+        }
+        first_byte_ms.push_back(bench::micros_between(t0, t1) / 1000.0);
+        first_text_ms.push_back(bench::micros_between(t0, t2) / 1000.0);
+    }
+    std::printf("  %d start-ups (fork+exec to output on the pty)\n", startups);
+    bench::figure("exec to first byte, p50", bench::percentile(first_byte_ms, 50), "ms");
+    bench::figure("exec to first byte, max", bench::max_of(first_byte_ms), "ms");
+    bench::figure("exec to first title text, p50", bench::percentile(first_text_ms, 50), "ms");
+    bench::figure("exec to first title text, max", bench::max_of(first_text_ms), "ms");
+
+    // Playthroughs.
+    for (int i = 0; i < playthroughs; ++i) {
+        bench::Pty pty = bench::open_pty(true);
+        bench::write_all(pty.master, kScript);  // typed ahead: waiting in the pty already
+        bench::Reader reader(pty.master);
+        const auto t0 = bench::Steady::now();
+        const pid_t pid = bench::spawn_program(pty, binary);
+        long hwm_kb = 0;
+        std::string tail;
+        const auto deadline = t0 + 60s;
+        while (!reader.eof() && bench::Steady::now() < deadline) {
+            reader.read_some(5ms);
+            // Only once the program has written: before exec the figure is the fork's.
+            if (reader.total() > 0)
+                if (auto kb = bench::vm_hwm_kb(pid)) hwm_kb = std::max(hwm_kb, *kb);
+            // Keep only the end of the output: enough to see where the game stopped.
+            if (reader.seen().size() > 65536) {
+                const std::string all = reader.take();
+                tail = all.substr(all.size() - 4096);
+            }
+        }
+        const auto t1 = bench::Steady::now();
+        tail += reader.take();
+        const auto exit = bench::wait_exit(pid, 5s);
+        bench::close_pty(pty);
+        const bool at_signpost = tail.find(kSignpostOption) != std::string::npos;
+        if (!exit || exit->status != 0 || !at_signpost) {
+            std::printf(
+                "  FAILED: playthrough %d did not end at the signpost (status %d); the "
+                "output ended with:\n%s\n",
+                i, exit ? exit->status : -1,
+                bench::visible(tail.substr(tail.size() > 600 ? tail.size() - 600 : 0)).c_str());
+            ++failures;
+            continue;
+        }
+        std::printf("  playthrough %d: %.2f s, CPU %.3f s\n", i, bench::seconds_between(t0, t1),
+                    exit->cpu_seconds);
+        bench::figure("bytes written, title to signpost", static_cast<double>(reader.total()),
+                      "bytes");
+        const double maxrss_mb = static_cast<double>(exit->maxrss_kb) / 1024.0;
+        bench::figure("peak RSS, wait4 ru_maxrss", maxrss_mb, "MB", "< 4 MB", maxrss_mb < 4.0);
+        bench::figure("peak RSS, /proc VmHWM (sampled)", static_cast<double>(hwm_kb) / 1024.0, "MB",
+                      "< 4 MB", static_cast<double>(hwm_kb) / 1024.0 < 4.0);
+    }
+    return failures == 0 ? 0 : 1;
+}

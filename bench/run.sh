@@ -1,0 +1,35 @@
+#!/bin/sh
+# Builds the benchmarks (Release, in their own build directory) and runs every one of them,
+# printing every figure: about a minute and a half after the build.
+#
+#   bench/run.sh [build directory]      (default /work/main/build-bench)
+set -eu
+
+src=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-/work/main/build-bench}
+
+# The build's chatter is shown only when it fails.
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+if ! { cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DHARKIMUS_BENCH=ON -DHARKIMUS_TESTS=OFF && cmake --build "$build" -j 8; } >"$log" 2>&1; then
+    cat "$log"
+    exit 1
+fi
+
+b=$build/bench
+status=0
+run() {
+    echo
+    echo "== $*"
+    "$@" || status=1
+}
+
+echo "machine: nproc $(nproc), $(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //')"
+run "$b/bench_idle_cpu"
+run "$b/bench_echo_latency" 2000
+run "$b/bench_pause_key" 100
+run "$b/bench_pause_length" 8 12 4
+run "$b/bench_output_bytes"
+run "$b/bench_playthrough" "$build/harkimus" 3 20
+exit $status
