@@ -173,7 +173,9 @@ class Painter {
                 consider(csi(column - state_.column, 'C'));
             else
                 consider(csi(state_.column - column, 'D'));
-            consider("\r" + csi(column - 1, 'C'));
+            std::string from_start = csi(column - 1, 'C');
+            from_start.insert(from_start.begin(), '\r');  // not "\r" + ...: GCC 12 -Wrestrict
+            consider(std::move(from_start));
         }
         return best;
     }
