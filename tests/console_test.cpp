@@ -224,6 +224,17 @@ TEST(DelaySeconds, KeysPressedBeforeThePauseDoNotShortenIt) {
     EXPECT_GT(rig.clock.now(), 900ms);
 }
 
+TEST(DelaySeconds, KeysWaitingToBeReadWhenThePauseStartsDoNotShortenItEither) {
+    // On a terminal, keys typed while the game was drawing are still unread when a pause
+    // begins; the pause takes them in before it forgets that keys were pressed.
+    Rig rig;
+    rig.clock.advance(5ms);
+    rig.clock.at(2ms, [](Keyboard& kb) { type(kb, "early"); });
+    rig.console.delay_seconds(1);
+    EXPECT_GT(rig.clock.now(), 900ms);
+    EXPECT_EQ(rig.keyboard.size(), 5u);
+}
+
 TEST(DelaySeconds, ZeroWaitsForAKeyWithoutLimit) {
     Rig rig;
     rig.clock.at(std::chrono::hours(5), [](Keyboard& kb) { kb.push(KeyEvent::character(' ')); });

@@ -19,7 +19,7 @@ constexpr int kDefault = -1;  // the terminal's own default colour, as after SGR
 
 // A terminal of `width` x `height` cells (at least 80 x 25) with the scroll region on rows
 // 1-25, deferred wrap in the last column and erase in the current background. Anything it does
-// not understand, or a control byte other than ESC and CR, fails the test.
+// not understand, or a control byte other than ESC, CR and BS, fails the test.
 class Emulator {
   public:
     struct Cell {
@@ -62,6 +62,9 @@ class Emulator {
 
     void feed(std::string_view bytes) {
         moved_visible_ = drew_visible_ = false;
+        // A few bytes go out in one write and show at once: no flicker to avoid there. (The
+        // renderer allows 16 bytes of drawing, then the cursor's own move of up to 8.)
+        small_update_ = bytes.size() <= 24;
         std::size_t i = 0;
         while (i < bytes.size()) {
             const auto b = static_cast<unsigned char>(bytes[i]);
@@ -69,6 +72,10 @@ class Emulator {
                 i = control_sequence(bytes, i);
             } else if (b == '\r') {
                 column_ = 0;
+                moved();
+                ++i;
+            } else if (b == '\b') {  // BS: one column left, never past the first
+                column_ = std::max(column_ - 1, 0);
                 moved();
                 ++i;
             } else if (b < 0x20 || b == 0x7F) {
@@ -117,7 +124,7 @@ class Emulator {
     }
 
     void put(char32_t c) {
-        if (visible_ && moved_visible_) drew_visible_ = true;
+        if (visible_ && moved_visible_ && !small_update_) drew_visible_ = true;
         if (wrap_) {
             wrap_ = false;
             column_ = 0;
@@ -232,7 +239,7 @@ class Emulator {
     int fg_ = kDefault, bg_ = kDefault;
     bool blink_ = false;
     bool visible_ = true;
-    bool moved_visible_ = false, drew_visible_ = false;
+    bool moved_visible_ = false, drew_visible_ = false, small_update_ = false;
 };
 
 // What must be true of the terminal once the frame is rendered: every canvas cell shows its
@@ -355,7 +362,7 @@ TEST(Render, EveryByteShowsAsItsGlyphAndNeverAsAControlCode) {
     const std::string bytes = render_full(f, state);
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const auto b = static_cast<unsigned char>(bytes[i]);
-        EXPECT_TRUE(b >= 0x20 || b == 0x1B || b == '\r') << "control byte " << int(b);
+        EXPECT_TRUE(b >= 0x20 || b == 0x1B || b == '\r' || b == '\b') << "control byte " << int(b);
         EXPECT_NE(b, 0x7F);
     }
     Emulator term(80, 25);
@@ -493,7 +500,7 @@ TEST(Render, CursorMovesAreShort) {
         int row, column;
         std::string_view bytes;  // from (5, 30)
     } cases[] = {
-        {5, 1, "\r"},       {5, 40, "\x1b[10C"}, {5, 29, "\x1b[D"}, {5, 31, "\x1b[C"},
+        {5, 1, "\r"},       {5, 40, "\x1b[10C"}, {5, 29, "\b"}, {5, 31, "\x1b[C"},
         {5, 2, "\r\x1b[C"}, {6, 1, "\x1b[6H"},   {1, 1, "\x1b[H"},  {7, 12, "\x1b[7;12H"},
     };
     for (const Case& c : cases) {

@@ -7,7 +7,9 @@ namespace console {
 Console::Console(Keyboard& keyboard, Clock& clock, Display& display)
     : keyboard_(keyboard), clock_(clock), display_(display) {}
 
-void Console::present() { display_.present(screen_.frame()); }
+void Console::present() {
+    display_.present(screen_.frame());
+}
 
 void Console::wait(std::optional<Nanos> deadline) {
     clock_.wait(keyboard_, deadline);
@@ -113,6 +115,9 @@ void Console::delay_seconds(long long seconds) {
     ++call_count_;
     if (seconds < 0 || seconds > 86400) fail(5);
     long long ticks = ticks_for_seconds(seconds);
+    // Keys typed before the pause must not shorten it, even those the clock has not yet read
+    // from the terminal: take them in first, then forget that keys were pressed.
+    clock_.wait(keyboard_, clock_.now());
     keyboard_.clear_key_pressed();
     std::optional<Nanos> edge;
     for (;;) {

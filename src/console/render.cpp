@@ -23,8 +23,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 
 #include "console/cp437.hpp"
 
@@ -125,6 +127,12 @@ class Painter {
     // Writes every cell of `next` that does not look like the one in `shown`, or every cell.
     void paint(const Grid& shown, bool everything) {
         for (int r = 1; r <= kRows; ++r) {
+            // Most rows of most frames are unchanged: compare them whole first, as bytes
+            // (a Cell has no padding), which is many times faster than cell by cell.
+            static_assert(sizeof(Cell) == 4 && std::has_unique_object_representations_v<Cell>);
+            if (!everything &&
+                std::memcmp(shown[r - 1].data(), next_.cells[r - 1].data(), sizeof(Row)) == 0)
+                continue;
             for (int c = 1; c <= kColumns; ++c) {
                 const Cell& want = next_.cells[r - 1][c - 1];
                 if (!everything && looks_same(shown[r - 1][c - 1], want)) continue;
@@ -168,6 +176,8 @@ class Painter {
         };
         if (column == 1) {
             consider("\r");
+        } else if (column == state_.column - 1) {
+            consider("\b");
         } else {
             if (column > state_.column)
                 consider(csi(column - state_.column, 'C'));
@@ -247,7 +257,12 @@ struct Result {
 // not flit across the screen) or when it is to stay hidden, and shown at next's position.
 Result finish(const Frame& next, Painter& painter, std::string prefix, bool visible) {
     std::string bytes = std::move(prefix);
-    if (visible && (painter.moved() || !next.cursor_visible)) {
+    // A visible cursor is hidden while the drawing takes it elsewhere, so it does not flicker
+    // across the screen; a few bytes near it (an erase in the line editor) go out in one
+    // write and are shown at once, so hiding them would only cost bytes.
+    constexpr std::size_t kSmallUpdate = 16;
+    const bool small = painter.out().size() <= kSmallUpdate;
+    if (visible && ((painter.moved() && !small) || !next.cursor_visible)) {
         bytes += kHideCursor;
         visible = false;
     }

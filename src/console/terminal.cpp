@@ -1,5 +1,5 @@
 // The real terminal: the session that takes the terminal over and gives it back, the display
-// that renders frames to it, the input thread that decodes its bytes, and the signals.
+// that renders frames to it, the input it decodes while the game waits, and the signals.
 //
 // Escape sequences written here (cell contents, colours, cursor moves and scrolling during
 // play come from render.cpp):
@@ -35,12 +35,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -84,9 +82,6 @@ CrashRestore g_crash;
 // no bracketed paste, the cursor shown on the bottom row, and a new line so that the shell's
 // report of the crash does not land on the picture.
 constexpr char kCrashReset[] = "\x1b[0m\x1b[r\x1b[?2004l\x1b[?25h\x1b[25;1H\n";
-
-// Bytes on the self-pipe: a signal number, or this one, which asks the input thread to end.
-constexpr unsigned char kShutdownByte = 0;
 
 void on_signal(int signo) {
     const int saved_errno = errno;
@@ -154,20 +149,14 @@ TerminalSize query_size(int out_fd, int in_fd) {
 }
 
 // The output side: bytes are collected with queue() and go out with flush() in one write.
-// Locked by whoever writes; the lock is recursive because a suspend holds it across the
-// session's own flushes.
+// Only the game's thread writes, so there is nothing to lock.
 class TerminalOutput {
   public:
     explicit TerminalOutput(int fd) : fd_(fd) {}
 
-    std::unique_lock<std::recursive_mutex> lock() { return std::unique_lock(mutex_); }
-    void queue(std::string_view bytes) {
-        std::lock_guard guard(mutex_);
-        pending_ += bytes;
-    }
+    void queue(std::string_view bytes) { pending_ += bytes; }
     // False once the terminal is gone (EIO, EPIPE, ...); from then on nothing is written.
     bool flush() {
-        std::lock_guard guard(mutex_);
         std::string_view rest = pending_;
         while (!dead_ && !rest.empty()) {
             const ssize_t n = ::write(fd_, rest.data(), rest.size());
@@ -186,20 +175,16 @@ class TerminalOutput {
         pending_.clear();
         return !dead_;
     }
-    bool dead() const {
-        std::lock_guard guard(mutex_);
-        return dead_;
-    }
+    bool dead() const { return dead_; }
 
   private:
     int fd_;
-    mutable std::recursive_mutex mutex_;
     std::string pending_;
     bool dead_ = false;
 };
 
-// A pipe that signal handlers and the shutdown write single bytes into, to wake the input
-// thread's poll().
+// A pipe that signal handlers write their signal's number into, to wake the poll() of a game
+// that waits for a key.
 class WakePipe {
   public:
     WakePipe() {
@@ -330,7 +315,6 @@ class TerminalSession {
     }
 
     void enter() {
-        auto lock = output_.lock();
         if (saved_ && ::tcsetattr(in_fd_, TCSADRAIN, &raw_mode()) == 0) {
             undo_.push([this] {
                 output_.flush();  // every byte before it was written in the game's modes
@@ -353,13 +337,12 @@ class TerminalSession {
     }
 
     void leave() {
-        auto lock = output_.lock();
         undo_.unwind();
         output_.flush();
     }
 
-    // Where the cursor goes at the end: the model's cursor of the last frame. Set by the display
-    // while it holds the output lock.
+    // Where the cursor goes at the end: the model's cursor of the last frame, as the display
+    // last presented it.
     void set_final_cursor(int row, int column) {
         final_row_ = row;
         final_column_ = column;
@@ -371,10 +354,8 @@ class TerminalSession {
     }
 
     // SIGTSTP from outside: give the terminal back, stop, and take it over again on SIGCONT.
-    // The output stays locked meanwhile, so the game cannot draw on the shell's terminal;
-    // `resumed` runs before the lock is released.
+    // Handled on the game's thread, so the game draws nothing meanwhile.
     void suspend(const std::function<void()>& resumed) {
-        auto lock = output_.lock();
         leave();
         ::raise(SIGSTOP);
         enter();
@@ -417,11 +398,10 @@ class TerminalDisplay final : public Display {
           query_size_(std::move(query_size)),
           size_(query_size_()) {}
 
-    // Any thread: the next present looks the size up again and paints in full.
+    // The next present looks the size up again and paints in full.
     void request_repaint() { repaint_.store(true); }
 
     void present(const Frame& frame) override {
-        auto lock = output_.lock();
         session_.set_final_cursor(frame.cursor_row, frame.cursor_column);
         if (output_.dead()) return;
         if (repaint_.exchange(false)) {
@@ -463,12 +443,17 @@ class TerminalDisplay final : public Display {
     TerminalState state_{};
 };
 
-// ---- The input thread -----------------------------------------------------------------------
+// ---- Input and waiting ----------------------------------------------------------------------
 
-// Waits in poll() for terminal bytes and for the self-pipe, decodes the bytes into the keyboard
-// and turns signals into their effects. Never spins: without a half-read sequence it waits
-// without a timeout.
-class InputThread {
+// The game's clock on the terminal. Its waits are where terminal input is read: poll() on the
+// terminal and the self-pipe until a byte, a signal or the deadline comes, then the bytes go
+// through the decoder into the keyboard and signals become their effects. Reading on the
+// game's own thread, rather than handing keys over from a thread of their own, saves a thread
+// wake-up on every key, which was most of the echo latency. Nothing is lost meanwhile: keys
+// typed while the game draws wait in the terminal's own input buffer, and every pause reads
+// them before it starts (see Console::delay_seconds), so they count as typed before it.
+// Never spins: without a deadline or a half-read sequence it waits without a timeout.
+class TerminalInput final : public Clock {
   public:
     struct SignalActions {
         std::function<void()> repaint;  // SIGWINCH
@@ -476,81 +461,79 @@ class InputThread {
         std::function<void()> suspend;  // SIGTSTP
     };
 
-    InputThread(int in_fd, const WakePipe& pipe, Keyboard& keyboard, SignalActions actions)
-        : in_fd_(in_fd), pipe_(pipe), keyboard_(keyboard), actions_(std::move(actions)) {
-        thread_ = std::thread([this] { run(); });
-    }
-    InputThread(const InputThread&) = delete;
-    InputThread& operator=(const InputThread&) = delete;
-    ~InputThread() { stop(); }
+    TerminalInput(int in_fd, const WakePipe& pipe, SignalActions actions)
+        : in_fd_(in_fd), pipe_(pipe), actions_(std::move(actions)) {}
 
-    void stop() {
-        if (!thread_.joinable()) return;
-        stopping_.store(true);
-        pipe_.wake(kShutdownByte);
-        thread_.join();
+    Nanos now() override { return std::chrono::duration_cast<Nanos>(Steady::now() - epoch_); }
+
+    void wait(Keyboard& keyboard, std::optional<Nanos> deadline) override {
+        for (;;) {
+            std::array<pollfd, 2> fds{pollfd{input_open_ ? in_fd_ : -1, POLLIN, 0},
+                                      pollfd{pipe_.read_fd(), POLLIN, 0}};
+            const int ready = ::poll(fds.data(), fds.size(), timeout_ms(deadline));
+            if (ready < 0) {
+                if (errno == EINTR) continue;  // the signal's byte is on the pipe
+                return;
+            }
+            bool news = false;
+            if (fds[1].revents != 0) news |= drain_pipe(keyboard);
+            if (fds[0].revents != 0) news |= read_input(keyboard);
+            if (settling_ && Steady::now() >= settle_at_) {
+                decoder_.timeout(events_);
+                settling_ = false;
+                news |= dispatch(keyboard);
+            }
+            if (news || (deadline && now() >= *deadline)) return;
+        }
     }
 
   private:
-    using SteadyTime = std::chrono::steady_clock;
+    using Steady = std::chrono::steady_clock;
 
-    void run() {
-        bool input_open = true;
-        // When the half-read sequence held by the decoder is settled, if it holds one.
-        bool settling = false;
-        SteadyTime::time_point settle_at{};
-        std::array<unsigned char, 4096> buffer{};
-        while (!stopping_.load()) {
-            std::array<pollfd, 2> fds{pollfd{input_open ? in_fd_ : -1, POLLIN, 0},
-                                      pollfd{pipe_.read_fd(), POLLIN, 0}};
-            int timeout_ms = -1;
-            if (settling) {
-                const auto left =
-                    std::chrono::ceil<std::chrono::milliseconds>(settle_at - SteadyTime::now());
-                timeout_ms = static_cast<int>(std::max<long long>(0, left.count()));
-            }
-            const int ready = ::poll(fds.data(), fds.size(), timeout_ms);
-            if (ready < 0) {
-                if (errno == EINTR) continue;
-                break;  // cannot happen with valid arguments; do not spin on it
-            }
-            if (ready == 0) {
-                decoder_.timeout(events_);
-                settling = false;
-                dispatch();
-                continue;
-            }
-            if (fds[1].revents != 0) drain_pipe();
-            if (fds[0].revents != 0) {
-                const ssize_t n = ::read(in_fd_, buffer.data(), buffer.size());
-                if (n > 0) {
-                    for (ssize_t i = 0; i < n; ++i) decoder_.feed(buffer[i], events_);
-                    dispatch();
-                    settling = decoder_.pending();
-                    if (settling) settle_at = SteadyTime::now() + KeyDecoder::kTimeout;
-                } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-                    // End of input or a hang-up: settle what is held, then no more keys.
-                    decoder_.timeout(events_);
-                    settling = false;
-                    dispatch();
-                    keyboard_.close();
-                    input_open = false;
-                }
-            }
-        }
+    // Until the deadline or the end of a half-read sequence, whichever is first; rounded up,
+    // so that a wait never ends before its deadline. -1: no timeout.
+    int timeout_ms(std::optional<Nanos> deadline) const {
+        std::optional<Steady::time_point> until;
+        if (deadline) until = epoch_ + *deadline;
+        if (settling_ && (!until || settle_at_ < *until)) until = settle_at_;
+        if (!until) return -1;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(*until - Steady::now());
+        return static_cast<int>(std::clamp<long long>(left.count(), 0, 24 * 3600 * 1000));
     }
 
-    void dispatch() {
+    bool read_input(Keyboard& keyboard) {
+        std::array<unsigned char, 4096> buffer{};
+        const ssize_t n = ::read(in_fd_, buffer.data(), buffer.size());
+        if (n > 0) {
+            for (ssize_t i = 0; i < n; ++i) decoder_.feed(buffer[i], events_);
+            settling_ = decoder_.pending();
+            if (settling_) settle_at_ = Steady::now() + KeyDecoder::kTimeout;
+            dispatch(keyboard);
+            return true;
+        }
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) return false;
+        // End of input or a hang-up: settle what is held, then no more keys.
+        decoder_.timeout(events_);
+        settling_ = false;
+        dispatch(keyboard);
+        keyboard.close();
+        input_open_ = false;
+        return true;
+    }
+
+    bool dispatch(Keyboard& keyboard) {
+        const bool any = !events_.empty();
         for (const InputEvent& event : events_) {
             if (event.kind == InputEvent::Kind::break_key)
-                keyboard_.request_break();
+                keyboard.request_break();
             else
-                keyboard_.push(event.key);
+                keyboard.push(event.key);
         }
         events_.clear();
+        return any;
     }
 
-    void drain_pipe() {
+    bool drain_pipe(Keyboard& keyboard) {
         // A burst of the same signal needs handling only once.
         std::array<bool, 256> seen{};
         std::array<unsigned char, 64> bytes{};
@@ -562,22 +545,23 @@ class InputThread {
             }
             for (ssize_t i = 0; i < n; ++i) seen[bytes[i]] = true;
         }
-        if (seen[kShutdownByte]) stopping_.store(true);
         for (int signo : kBreakSignals)
-            if (seen[signo]) keyboard_.request_break();
+            if (seen[signo]) keyboard.request_break();
         if (seen[SIGTSTP]) actions_.suspend();
         if (seen[SIGCONT]) actions_.resumed();
         if (seen[SIGWINCH]) actions_.repaint();
+        return true;
     }
 
     int in_fd_;
     const WakePipe& pipe_;
-    Keyboard& keyboard_;
     SignalActions actions_;
+    Steady::time_point epoch_ = Steady::now();
     KeyDecoder decoder_;
     std::vector<InputEvent> events_;
-    std::atomic<bool> stopping_{false};
-    std::thread thread_;
+    bool input_open_ = true;
+    bool settling_ = false;  // the decoder holds a half-read sequence until settle_at_
+    Steady::time_point settle_at_{};
 };
 
 // ---- One run --------------------------------------------------------------------------------
@@ -589,7 +573,18 @@ class TerminalRun {
     TerminalRun(int in_fd, int out_fd)
         : output_(out_fd),
           session_(in_fd, output_),
-          display_(output_, session_, keyboard_, [=] { return query_size(out_fd, in_fd); }) {
+          display_(output_, session_, keyboard_, [=] { return query_size(out_fd, in_fd); }),
+          input_(
+              in_fd, pipe_,
+              TerminalInput::SignalActions{
+                  .repaint = [this] { display_.request_repaint(); },
+                  .resumed =
+                      [this] {
+                          session_.reapply_input_mode();
+                          display_.request_repaint();
+                      },
+                  .suspend = [this] { session_.suspend([this] { display_.request_repaint(); }); },
+              }) {
         g_wake_fd.store(pipe_.write_fd());
         undo_.push([] { g_wake_fd.store(-1); });
 
@@ -609,18 +604,6 @@ class TerminalRun {
             session_.leave();
             g_crash.armed.store(false);
         });
-
-        input_.emplace(in_fd, pipe_, keyboard_,
-                       InputThread::SignalActions{
-                           .repaint = [this] { repaint(); },
-                           .resumed =
-                               [this] {
-                                   session_.reapply_input_mode();
-                                   repaint();
-                               },
-                           .suspend = [this] { session_.suspend([this] { repaint(); }); },
-                       });
-        undo_.push([this] { input_.reset(); });
     }
     TerminalRun(const TerminalRun&) = delete;
     TerminalRun& operator=(const TerminalRun&) = delete;
@@ -629,7 +612,7 @@ class TerminalRun {
     void finish() { undo_.unwind(); }
 
     Keyboard& keyboard() { return keyboard_; }
-    Clock& clock() { return clock_; }
+    Clock& clock() { return input_; }
     Display& display() { return display_; }
 
   private:
@@ -643,19 +626,12 @@ class TerminalRun {
             undo_.push([signo, old] { ::sigaction(signo, &old, nullptr); });
     }
 
-    // Wakes the game's wait so that its display can act on the request.
-    void repaint() {
-        display_.request_repaint();
-        keyboard_.notify();
-    }
-
     Keyboard keyboard_;
-    SteadyClock clock_;
     TerminalOutput output_;
     WakePipe pipe_;
     TerminalSession session_;
     TerminalDisplay display_;
-    std::optional<InputThread> input_;
+    TerminalInput input_;
     UndoStack undo_;  // last member: unwound before anything it refers to is destroyed
 };
 
