@@ -2,11 +2,11 @@
 # Builds the benchmarks (Release, in their own build directory) and runs every one of them,
 # printing every figure: about a minute and a half after the build.
 #
-#   bench/run.sh [build directory]      (default /work/main/build-bench)
+#   bench/run.sh [build directory]      (default build-bench in the checkout)
 set -eu
 
 src=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-/work/main/build-bench}
+build=${1:-$src/build-bench}
 
 # The build's chatter is shown only when it fails.
 log=$(mktemp)

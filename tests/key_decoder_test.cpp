@@ -61,8 +61,8 @@ void feed(KeyDecoder& d, std::string_view bytes, Events& out) {
     for (char b : bytes) d.feed(static_cast<std::uint8_t>(b), out);
 }
 
-// Feeds the chunks with a pause between each two and after the last, as the input thread does
-// when the terminal falls silent. timeout() is called whether or not pending() says so: a
+// Feeds the chunks with a pause between each two and after the last, as the terminal's reader
+// does when the terminal falls silent. timeout() is called whether or not pending() says so: a
 // timeout with nothing pending must change nothing.
 Events decode(std::vector<std::string_view> chunks) {
     KeyDecoder d;

@@ -32,8 +32,9 @@ inline constexpr std::uint8_t kUp = 72, kDown = 80, kLeft = 75, kRight = 77, kHo
 }  // namespace extended
 
 // A bounded FIFO of key events (type-ahead), the key-pressed flag, the break request, and the
-// end-of-input mark. Filled by the input thread, drained by the game thread; every change wakes
-// a waiter in wait_until().
+// end-of-input mark. Filled by whatever reads the keys (the terminal's clock while the game
+// waits, a test's virtual clock), drained by the console; safe to fill from another thread,
+// and every change wakes a waiter in wait_until().
 class Keyboard {
 public:
     using Clock = std::chrono::steady_clock;

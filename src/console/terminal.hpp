@@ -1,6 +1,6 @@
 // The real terminal: one session object that sets every mode the game needs and undoes them in
-// reverse order on every way out, a display that renders frames to it, an input thread that
-// decodes its bytes into the keyboard queue, and the signals that stand for the break key.
+// reverse order on every way out, a display that renders frames to it, a clock whose waits
+// decode its input into the keyboard queue, and the signals that stand for the break key.
 #pragma once
 
 #include <functional>
