@@ -33,6 +33,10 @@ TEST(Ticks, EdgesAreStrictlyLaterAndOneTickApart) {
         ASSERT_EQ(next_tick_edge(edge - Nanos(1)), edge);
         previous = edge;
     }
+    // The n-th edge is n - 1 edges after the next one.
+    EXPECT_EQ(nth_tick_edge(Nanos(5), 1), next_tick_edge(Nanos(5)));
+    EXPECT_EQ(nth_tick_edge(Nanos(0), 18), Nanos(988658878));  // 18 * 65536 / 1193180 s
+    EXPECT_EQ(nth_tick_edge(Nanos(54925494), 2), next_tick_edge(next_tick_edge(Nanos(54925494))));
     // Hours in, still exact: tick 298295 starts exactly 16384 s after the epoch.
     EXPECT_EQ(next_tick_edge(Nanos(16'384'000'000'000 - 1)), Nanos(16'384'000'000'000));
     EXPECT_GT(next_tick_edge(Nanos(16'384'000'000'000)), Nanos(16'384'000'000'000));

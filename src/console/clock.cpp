@@ -27,18 +27,28 @@ long long ticks_for_seconds(long long seconds) {
     return static_cast<long long>(ticks);
 }
 
-Nanos next_tick_edge(Nanos now) {
-    // tick k starts at k * 65536e9 / 1193180 ns; find the first k whose start is after now.
+namespace {
+// Tick k starts at k * 65536e9 / 1193180 ns, rounded up, so that at the returned instant the
+// tick has really begun.
+Wide edge(Wide tick) {
+    const Wide num = tick * kTimerDenominator * kNanosPerSecond;
+    return (num + kTimerNumerator - 1) / kTimerNumerator;
+}
+
+// The index of the first tick that starts after `now`.
+Wide next_tick(Nanos now) {
     const Wide t = now.count();
     Wide k = t * kTimerNumerator / (kTimerDenominator * kNanosPerSecond) + 1;
-    auto edge = [](Wide tick) {
-        // Round up, so that at the returned instant the tick has really begun.
-        const Wide num = tick * kTimerDenominator * kNanosPerSecond;
-        return (num + kTimerNumerator - 1) / kTimerNumerator;
-    };
     while (edge(k) <= t) ++k;
     while (k > 1 && edge(k - 1) > t) --k;
-    return Nanos(static_cast<long long>(edge(k)));
+    return k;
+}
+}  // namespace
+
+Nanos next_tick_edge(Nanos now) { return Nanos(static_cast<long long>(edge(next_tick(now)))); }
+
+Nanos nth_tick_edge(Nanos now, long long n) {
+    return Nanos(static_cast<long long>(edge(next_tick(now) + n - 1)));
 }
 
 }  // namespace console

@@ -41,5 +41,7 @@ inline constexpr long long kTimerDenominator = 65536;
 long long ticks_for_seconds(long long seconds);
 // The first tick edge strictly after `now`; edges lie at whole multiples of the tick period.
 Nanos next_tick_edge(Nanos now);
+// The n-th tick edge after `now` (n >= 1): when a pause of n ticks begun at `now` is over.
+Nanos nth_tick_edge(Nanos now, long long n);
 
 }  // namespace console

@@ -119,25 +119,19 @@ void Console::delay_seconds(long long seconds) {
     // from the terminal: take them in first, then forget that keys were pressed.
     clock_.wait(keyboard_, clock_.now());
     keyboard_.clear_key_pressed();
-    std::optional<Nanos> edge;
+    // The pause ends at the n-th edge of the free-running timer, so it lasts between n - 1 and
+    // n tick periods. One wait for that edge does what counting the ticks one by one would,
+    // without waking at every tick.
+    const std::optional<Nanos> end =
+        ticks == 0 ? std::nullopt : std::optional(nth_tick_edge(clock_.now(), ticks));
     for (;;) {
         // A pending break ends the pause too, even one requested just before it began.
         if (keyboard_.key_pressed() || keyboard_.break_requested()) return;
-        if (ticks == 0) {
-            // Only a key ends this pause; with input gone none ever will, so the pause ends
-            // and the break is honoured by whatever waits for a key next.
-            if (keyboard_.closed()) return;
-            wait(std::nullopt);
-            continue;
-        }
-        if (!edge) edge = next_tick_edge(clock_.now());
-        if (clock_.now() < *edge) {
-            wait(edge);
-            continue;
-        }
-        // Count from the edge itself, not from when we woke, so a late wake-up loses no tick.
-        edge = next_tick_edge(*edge);
-        if (--ticks == 0) return;
+        if (end && clock_.now() >= *end) return;
+        // Only a key ends a pause of 0 ticks; with input gone none ever will, so it ends and
+        // the break is honoured by whatever waits for a key next.
+        if (!end && keyboard_.closed()) return;
+        wait(end);
     }
 }
 
