@@ -1,29 +1,9 @@
 // Camel rental and desert journey: three camel choices and their summary, the travel gear, and
 // the way through the desert to the signpost, where the game ends.
-#include <array>
-#include <optional>
-#include <string_view>
-
-#include "console/cp437.hpp"
-#include "story/areas.hpp"
+#include "story/scene_table.hpp"
 
 namespace story {
-
-using console::literals::operator""_cp437;
-using namespace console::colour;
-using engine::Assignment;
-using engine::FlagTest;
-using engine::GameState;
-using engine::Option;
-using engine::print_line;
-using engine::print_lines;
-using engine::Response;
-using engine::Scene;
-using engine::SceneId;
-
 namespace {
-
-// Options read as travel-table rows: line, condition, change, response, next step.
 
 // The camel choices are stored as their descriptions, which the summary prints.
 constexpr auto kOneHump = "Yksikyttyräinen"_cp437;
@@ -207,7 +187,7 @@ SceneId camel_summary(console::Console& console, GameState& state) {
 }
 
 constexpr std::array kSteps = {
-    engine::Step{SceneId::camel_summary, &camel_summary},
+    Step{SceneId::camel_summary, &camel_summary},
 };
 
 }  // namespace

@@ -1,30 +1,11 @@
 // Home airport and flight: the tickets that the bank's money buys, and a flight passed by
 // drinking, the toilet or sleep, which ends at the arrival.
-#include <array>
-#include <optional>
 #include <string>
-#include <string_view>
 
-#include "console/cp437.hpp"
-#include "story/areas.hpp"
+#include "story/scene_table.hpp"
 
 namespace story {
-
-using console::literals::operator""_cp437;
-using namespace console::colour;
-using engine::Assignment;
-using engine::FlagTest;
-using engine::GameState;
-using engine::Option;
-using engine::print_line;
-using engine::print_lines;
-using engine::Response;
-using engine::Scene;
-using engine::SceneId;
-
 namespace {
-
-// Options read as travel-table rows: line, condition, change, response, next step.
 
 // The fourth drink, of whatever kind, passes the player out.
 constexpr float kDrinkLimit = 4;
@@ -111,7 +92,7 @@ constexpr std::array kSleep = {"Vedät unta pahkuraasi loppumatkan. Heräät per
 SceneId kossu(console::Console& console, GameState& state) {
     state.drink_count += 1;
     if (state.drink_count == kDrinkLimit) return SceneId::passed_out;
-    engine::print_response(console, Response{red, kKossu});
+    print_response(console, Response{red, kKossu});
     return SceneId::plane;
 }
 
@@ -130,20 +111,20 @@ SceneId custom_drink(console::Console& console, GameState& state) {
 }
 
 SceneId passed_out(console::Console& console, GameState&) {
-    engine::print_response(console, Response{light_red, kPassedOut});
+    print_response(console, Response{light_red, kPassedOut});
     return SceneId::sleep;
 }
 
 SceneId sleep(console::Console& console, GameState&) {
-    engine::print_response(console, Response{red, kSleep});
+    print_response(console, Response{red, kSleep});
     return SceneId::arrival;
 }
 
 constexpr std::array kSteps = {
-    engine::Step{SceneId::kossu, &kossu},
-    engine::Step{SceneId::custom_drink, &custom_drink},
-    engine::Step{SceneId::passed_out, &passed_out},
-    engine::Step{SceneId::sleep, &sleep},
+    Step{SceneId::kossu, &kossu},
+    Step{SceneId::custom_drink, &custom_drink},
+    Step{SceneId::passed_out, &passed_out},
+    Step{SceneId::sleep, &sleep},
 };
 
 }  // namespace

@@ -1,29 +1,11 @@
 // Briefing and home town: the mission, the way out of the house, and the bank whose money the
 // plane tickets need.
-#include <array>
-#include <optional>
 #include <string>
-#include <string_view>
 
-#include "console/cp437.hpp"
-#include "story/areas.hpp"
+#include "story/scene_table.hpp"
 
 namespace story {
-
-using console::literals::operator""_cp437;
-using namespace console::colour;
-using engine::FlagTest;
-using engine::GameState;
-using engine::Option;
-using engine::print_line;
-using engine::print_lines;
-using engine::Response;
-using engine::Scene;
-using engine::SceneId;
-
 namespace {
-
-// Options read as travel-table rows: line, condition, change, response, next step.
 
 constexpr std::array kStory = {
     "Olet juuri palannut edellisestä keikastasi (pelaa ihmeessä ensin osa 1!)"_cp437,
@@ -158,8 +140,8 @@ SceneId withdrawal(console::Console& console, GameState& state) {
 }
 
 constexpr std::array kSteps = {
-    engine::Step{SceneId::briefing, &briefing},
-    engine::Step{SceneId::withdrawal, &withdrawal},
+    Step{SceneId::briefing, &briefing},
+    Step{SceneId::withdrawal, &withdrawal},
 };
 
 }  // namespace

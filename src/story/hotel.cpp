@@ -1,30 +1,11 @@
 // Destination airport and hotel: the arrival in the hot country, local money, a room with a
 // signed register, and the language that opens the camel rental.
-#include <array>
-#include <optional>
 #include <string>
-#include <string_view>
 
-#include "console/cp437.hpp"
-#include "story/areas.hpp"
+#include "story/scene_table.hpp"
 
 namespace story {
-
-using console::literals::operator""_cp437;
-using namespace console::colour;
-using engine::Assignment;
-using engine::FlagTest;
-using engine::GameState;
-using engine::Option;
-using engine::print_line;
-using engine::print_lines;
-using engine::Response;
-using engine::Scene;
-using engine::SceneId;
-
 namespace {
-
-// Options read as travel-table rows: line, condition, change, response, next step.
 
 // The arrival and the look around share the airport's description after its first line.
 constexpr std::array kArrival = {
@@ -154,15 +135,13 @@ constexpr std::array kScenes = {
 };
 
 SceneId arrival(console::Console& console, GameState&) {
-    engine::print_response(console,
-                           Response{.colour = yellow, .lines = kArrival, .pause_seconds = 1});
+    print_response(console, Response{.colour = yellow, .lines = kArrival, .pause_seconds = 1});
     return SceneId::hot_airport;
 }
 
 SceneId look_around(console::Console& console, GameState&) {
     console.clear_screen();
-    engine::print_response(console,
-                           Response{.colour = yellow, .lines = kLookAround, .pause_seconds = 1});
+    print_response(console, Response{.colour = yellow, .lines = kLookAround, .pause_seconds = 1});
     return SceneId::hot_airport;
 }
 
@@ -188,14 +167,14 @@ SceneId hotel_registration(console::Console& console, GameState& state) {
     console.set_color(light_magenta);
     console.print_text(kKnownAs);
     print_line(console, state.guest_name);
-    engine::print_response(console, Response{red, kBellboy});
+    print_response(console, Response{red, kBellboy});
     return SceneId::hotel_room;
 }
 
 constexpr std::array kSteps = {
-    engine::Step{SceneId::arrival, &arrival},
-    engine::Step{SceneId::look_around, &look_around},
-    engine::Step{SceneId::hotel_registration, &hotel_registration},
+    Step{SceneId::arrival, &arrival},
+    Step{SceneId::look_around, &look_around},
+    Step{SceneId::hotel_registration, &hotel_registration},
 };
 
 }  // namespace
