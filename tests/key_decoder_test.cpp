@@ -133,6 +133,7 @@ const std::vector<Case>& cases() {
         {"pound and e acute", "£é", {ch(156), ch(130)}, P::other},
         {"box drawing and Greek", "╬ßΩ", {ch(206), ch(225), ch(234)}, P::other},
         {"glyphs of control codes", "☺⌂", {ch(1), ch(127)}, P::other},
+        {"glyphs that would edit the line", "◘♪←", {ch('?'), ch('?'), ch('?')}, P::other},
         {"no-break space", "\u00a0", {ch(255)}, P::other},
         {"characters the code page lacks", "€😀\u0080", {ch('?'), ch('?'), ch('?')}, P::other},
 

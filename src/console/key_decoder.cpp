@@ -356,7 +356,10 @@ void KeyDecoder::utf8(std::uint8_t byte, std::vector<InputEvent>& out) {
     const bool alt = alt_;
     reset();
     if (alt) return out.push_back(special(0));  // Alt with a letter the PC has no code for
-    const auto cp437 = valid ? unicode_to_cp437(c) : std::nullopt;
+    auto cp437 = valid ? unicode_to_cp437(c) : std::nullopt;
+    // The glyphs that share their byte with Backspace, Enter and Esc (◘ ♪ ←) cannot arrive as
+    // themselves: as key events they would edit or end the line, typed or pasted.
+    if (cp437 == 8 || cp437 == 13 || cp437 == 27) cp437.reset();
     out.push_back(character(cp437.value_or('?')));
 }
 

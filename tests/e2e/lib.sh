@@ -21,6 +21,7 @@ stty -g >"$dir/stty_before"
 case $mode in
     tty) bash -c 'echo $$ >"$1/pid" && exec "$2"' _ "$dir" "$binary" ;;
     notty) bash -c 'echo $$ >"$1/pid" && exec "$2" </dev/null >"$1/output" 2>&1' _ "$dir" "$binary" ;;
+    pipe_in) bash -c 'echo $$ >"$1/pid" && exec "$2" <"$1/input"' _ "$dir" "$binary" ;;
     short_reader)
         bash -c 'echo $$ >"$1/pid" && exec "$2"' _ "$dir" "$binary" | head -c 100 >/dev/null
         exit_status=${PIPESTATUS[0]}
@@ -42,16 +43,18 @@ e2e_cleanup() {
     rm -rf "$E2E_DIR"
 }
 
-# e2e_start [tty|notty|hangup]: a private 80x25 tmux server running the game, its input and
-# output the pane's terminal (tty) or neither (notty: input from /dev/null, output to a file);
-# hangup is tty with a wrapper that survives the loss of the terminal; short_reader sends the
-# output into a pipe whose reader leaves after 100 bytes.
+# e2e_start [tty|notty|hangup|short_reader|pipe_in]: a private 80x25 tmux server running the
+# game, its input and output the pane's terminal (tty) or neither (notty: input from /dev/null,
+# output to a file); hangup is tty with a wrapper that survives the loss of the terminal;
+# short_reader sends the output into a pipe whose reader leaves after 100 bytes; pipe_in takes
+# the input from the fifo $E2E_DIR/input instead (the game starts once a writer opens it).
 e2e_start() {
     E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/harkimus-e2e-$E2E_NAME.XXXXXX")
     E2E_SOCKET=$E2E_DIR/tmux.sock
     trap e2e_cleanup EXIT
     printf 'set -g status off\nset -g history-limit 5000\n' >"$E2E_DIR/tmux.conf"
     write_wrapper
+    [[ ${1:-tty} == pipe_in ]] && mkfifo "$E2E_DIR/input"
     tm new-session -d -x 80 -y 25 "bash '$E2E_DIR/wrapper.sh' '$E2E_DIR' '$BINARY' '${1:-tty}'" ||
         fail "tmux did not start"
     wait_for "the game to start" test -s "$E2E_DIR/pid"

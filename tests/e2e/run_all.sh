@@ -3,7 +3,10 @@
 # of its own), prints one line per scenario and "N passed, M failed", and fails if any failed.
 # A scenario may skip (exit 77), for instance while the part of the game it needs is missing.
 #
-#   run_all.sh BINARY [SCENARIO...]   (default: every scenario_* in scenarios.sh)
+#   run_all.sh BINARY [SCENARIO...]   (default: every scenario_* in the files sourced below)
+#
+# A scenario may leave a line for the report in $E2E_RESULTS/NAME.note (measurements, say);
+# it is printed after its result.
 set -u
 
 if (($# < 1)); then
@@ -23,6 +26,8 @@ unset TMUX  # the scenarios' servers are private, even when run from inside tmux
 
 source "$HERE/lib.sh"
 source "$HERE/scenarios.sh"
+source "$HERE/scenarios_game.sh"
+source "$HERE/stress.sh"
 
 if (($# > 0)); then
     names=("$@")
@@ -47,9 +52,10 @@ for name in "${names[@]}"; do
     wait "$(<"$E2E_RESULTS/$name.pid")"
     status=$?
     reason=$(cat "$E2E_RESULTS/$name.reason" 2>/dev/null)
+    note=$(cat "$E2E_RESULTS/$name.note" 2>/dev/null)
     case $status in
         0)
-            echo "PASS $name"
+            echo "PASS $name${note:+ ($note)}"
             ((passed++))
             ;;
         77)
@@ -57,7 +63,7 @@ for name in "${names[@]}"; do
             ((skipped++))
             ;;
         *)
-            echo "FAIL $name: ${reason:-exit status $status}"
+            echo "FAIL $name: ${reason:-exit status $status}${note:+ ($note)}"
             sed 's/^/    /' "$E2E_RESULTS/$name.log"
             ((failed++))
             ;;
