@@ -148,6 +148,12 @@ scenario_stress() {
     wait_for "the yard after the storm" text_at 3 1 "Olet kotipihallasi."
     running || fail "the game is not running after the storm"
 
+    # A sanitizer build holds freed memory back on purpose: its figures say nothing about ours.
+    if [[ ${HARKIMUS_E2E_SANITIZED:-0} == 1 ]]; then
+        break_key
+        expect_clean_exit
+        return
+    fi
     ((STRESS_PEAK_RSS - first_cycle_peak <= STRESS_GROWTH_LIMIT_KB)) ||
         fail "resident memory grew with the input: $first_cycle_peak kB after the first cycle," \
             "$STRESS_PEAK_RSS kB at the peak"
