@@ -22,7 +22,7 @@ inline void check_frame(const console::Frame& f) {
 // A display that checks the cursor of every frame it is shown and every cell of one frame in
 // 32 (checking all 2000 cells each time would slow the fuzzer tenfold).
 class CheckingDisplay final : public console::Display {
-public:
+  public:
     void present(const console::Frame& frame) override {
         if (++presents_ % 32 == 0)
             check_frame(frame);
@@ -30,7 +30,7 @@ public:
             check_cursor(frame);
     }
 
-private:
+  private:
     unsigned presents_ = 0;
 };
 

@@ -8,7 +8,6 @@
 int main() {
     engine::GameState state;
     engine::init_game_state(state);
-    return console::run_on_terminal(STDIN_FILENO, STDOUT_FILENO, [&state](console::Console& c) {
-        story::play(c, state);
-    });
+    return console::run_on_terminal(STDIN_FILENO, STDOUT_FILENO,
+                                    [&state](console::Console& c) { story::play(c, state); });
 }

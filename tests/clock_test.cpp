@@ -1,7 +1,7 @@
 // The 18.2065 Hz timer derived from the monotonic clock.
-#include <gtest/gtest.h>
-
 #include "console/clock.hpp"
+
+#include <gtest/gtest.h>
 
 namespace console {
 namespace {

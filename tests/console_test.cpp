@@ -202,8 +202,10 @@ TEST(DelaySeconds, LastsBetweenNMinusOneAndNTicks) {
             rig.clock.advance(phase);
             const auto start = rig.clock.now();
             rig.console.delay_seconds(seconds);
-            const double ms = std::chrono::duration<double, std::milli>(rig.clock.now() - start).count();
-            EXPECT_GT(ms, (ticks - 1) * period_ms - 1e-3) << seconds << "s at phase " << phase.count();
+            const double ms =
+                std::chrono::duration<double, std::milli>(rig.clock.now() - start).count();
+            EXPECT_GT(ms, (ticks - 1) * period_ms - 1e-3)
+                << seconds << "s at phase " << phase.count();
             EXPECT_LE(ms, ticks * period_ms + 1e-3) << seconds << "s at phase " << phase.count();
         }
     }

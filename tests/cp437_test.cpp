@@ -1,7 +1,7 @@
 // Code page 437 in and out: the compile-time literal, glyphs, and UTF-8 conversion.
-#include <gtest/gtest.h>
-
 #include "console/cp437.hpp"
+
+#include <gtest/gtest.h>
 
 namespace console {
 namespace {
@@ -27,7 +27,9 @@ TEST(Cp437, GlyphsRoundTripThroughUtf8) {
 TEST(Cp437, WhatTheCodePageLacksOrBrokenUtf8BecomesAQuestionMark) {
     EXPECT_EQ(utf8_to_cp437("€ž"), "??");
     EXPECT_EQ(utf8_to_cp437("\xC3"), "?");
-    EXPECT_EQ(utf8_to_cp437("\xC3" "A"), "?A");
+    EXPECT_EQ(utf8_to_cp437("\xC3"
+                            "A"),
+              "?A");
     EXPECT_EQ(utf8_to_cp437("\x80\xBF"), "??");
     EXPECT_EQ(utf8_to_cp437("\xFF"), "?");
     EXPECT_EQ(utf8_to_cp437("ok ä"), "ok \x84");

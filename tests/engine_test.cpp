@@ -58,8 +58,7 @@ TEST(GameStateInit, FlagsAndCamelTextsAreZeroCountersZeroTextsEmpty) {
     init_game_state(s);
     for (auto f : {&GameState::has_ticket, &GameState::has_money, &GameState::has_local_currency,
                    &GameState::knows_language, &GameState::room_booked, &GameState::camel_type,
-                   &GameState::camel_fitness, &GameState::camel_model,
-                   &GameState::has_travel_gear})
+                   &GameState::camel_fitness, &GameState::camel_model, &GameState::has_travel_gear})
         EXPECT_EQ(s.*f, "0");
     EXPECT_EQ(s.drink_count, 0.0f);
     EXPECT_EQ(s.withdrawal_count, 0.0f);
@@ -108,12 +107,12 @@ TEST_F(Engine, MatchingIsExactTextEquality) {
         std::string_view typed;
         SceneId next;
     };
-    for (const Case& c : {Case{"B\r", SceneId::yard}, Case{" B\r", SceneId::yard},
-                          Case{"B,A\r", SceneId::yard}, Case{"\"B\"\r", SceneId::yard},
-                          Case{"\t B \"\r", SceneId::home}, Case{"b\r", SceneId::home},
-                          Case{"x\r", SceneId::home}, Case{"B \r", SceneId::home},
-                          Case{"BA\r", SceneId::home}, Case{"\r", SceneId::home},
-                          Case{"C\r", SceneId::home}, Case{"X\r", SceneId::exit_credits}}) {
+    for (const Case& c :
+         {Case{"B\r", SceneId::yard}, Case{" B\r", SceneId::yard}, Case{"B,A\r", SceneId::yard},
+          Case{"\"B\"\r", SceneId::yard}, Case{"\t B \"\r", SceneId::home},
+          Case{"b\r", SceneId::home}, Case{"x\r", SceneId::home}, Case{"B \r", SceneId::home},
+          Case{"BA\r", SceneId::home}, Case{"\r", SceneId::home}, Case{"C\r", SceneId::home},
+          Case{"X\r", SceneId::exit_credits}}) {
         EXPECT_EQ(turn(SceneId::home, c.typed), c.next) << c.typed;
     }
 }
@@ -138,7 +137,7 @@ TEST_F(Engine, AnEntryCheckRefusesBeforeDrawingAnything) {
     rig.console.print_text("typed");
     rig.console.print_newline();
     EXPECT_EQ(turn(SceneId::yard, ""), SceneId::yard);  // the fallback
-    EXPECT_EQ(rig.row(2), "No money!");  // no empty line before this refusal
+    EXPECT_EQ(rig.row(2), "No money!");                 // no empty line before this refusal
     EXPECT_EQ(rig.frame().cells[1][0].colour.foreground, 4);
     EXPECT_EQ(rig.row(3), "");
 }

@@ -1,10 +1,10 @@
 // The line editor's key table and the first-field rule of typed lines.
+#include "console/line_editor.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "console/line_editor.hpp"
 
 namespace console {
 namespace {
@@ -31,9 +31,15 @@ TEST(LineEditor, KeyTable) {
         {"character appended", "a", KeyEvent::character('b'), {Kind::appended, 'b'}, "ab"},
         {"control code appended", "", KeyEvent::character(3), {Kind::appended, 3}, "\x03"},
         {"tab appended", "", KeyEvent::character(9), {Kind::appended, 9}, "\t"},
-        {"right arrow is a blank code 0", "a", KeyEvent::special(77), {Kind::appended, 0},
+        {"right arrow is a blank code 0",
+         "a",
+         KeyEvent::special(77),
+         {Kind::appended, 0},
          std::string("a\0", 2)},
-        {"f1 is a blank code 0", "", KeyEvent::special(59), {Kind::appended, 0},
+        {"f1 is a blank code 0",
+         "",
+         KeyEvent::special(59),
+         {Kind::appended, 0},
          std::string("\0", 1)},
         {"256th key dropped", full, KeyEvent::character('x'), {}, full},
         {"256th special dropped", full, KeyEvent::special(83), {}, full},

@@ -500,8 +500,8 @@ TEST(Render, CursorMovesAreShort) {
         int row, column;
         std::string_view bytes;  // from (5, 30)
     } cases[] = {
-        {5, 1, "\r"},       {5, 40, "\x1b[10C"}, {5, 29, "\b"}, {5, 31, "\x1b[C"},
-        {5, 2, "\r\x1b[C"}, {6, 1, "\x1b[6H"},   {1, 1, "\x1b[H"},  {7, 12, "\x1b[7;12H"},
+        {5, 1, "\r"},       {5, 40, "\x1b[10C"}, {5, 29, "\b"},    {5, 31, "\x1b[C"},
+        {5, 2, "\r\x1b[C"}, {6, 1, "\x1b[6H"},   {1, 1, "\x1b[H"}, {7, 12, "\x1b[7;12H"},
     };
     for (const Case& c : cases) {
         Frame next = prev;

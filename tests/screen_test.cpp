@@ -1,9 +1,9 @@
 // The screen model's rules: character writing, the fit rule, wrap pending, scroll and erase.
+#include "console/screen.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "console/screen.hpp"
 
 namespace console {
 namespace {

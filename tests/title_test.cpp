@@ -133,7 +133,6 @@ bbbbb bbbbbbbb    b bbbbbbbbbbbbbbbbb
                              22222 2222222
 )";
 
-
 // Golden screens are raw strings that open with a line break and list the rows down to the
 // last non-empty one; the rest of the 25 are empty.
 std::string whole(const char* golden) {
@@ -225,8 +224,10 @@ TEST(WaitForKey, ReprintingTheHintLeavesTheScreenUnchanged) {
     rig.clock.on_idle = [&](console::Keyboard& kb) {
         if (passes == 0) first = rig.frame();
         EXPECT_EQ(rig.frame().cells, first.cells);
-        if (++passes == 3) console::type(kb, "a");
-        else kb.notify();  // a wake-up without a key: the hint is printed again
+        if (++passes == 3)
+            console::type(kb, "a");
+        else
+            kb.notify();  // a wake-up without a key: the hint is printed again
         return true;
     };
     wait_for_key(rig.console, 2, 15, 30, "Läimi <ENTeR>"_cp437);

@@ -45,7 +45,9 @@ Wide next_tick(Nanos now) {
 }
 }  // namespace
 
-Nanos next_tick_edge(Nanos now) { return Nanos(static_cast<long long>(edge(next_tick(now)))); }
+Nanos next_tick_edge(Nanos now) {
+    return Nanos(static_cast<long long>(edge(next_tick(now))));
+}
 
 Nanos nth_tick_edge(Nanos now, long long n) {
     return Nanos(static_cast<long long>(edge(next_tick(now) + n - 1)));

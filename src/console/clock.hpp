@@ -13,7 +13,7 @@ namespace console {
 using Nanos = std::chrono::nanoseconds;
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // Monotonic time since an arbitrary epoch.
     virtual Nanos now() = 0;
@@ -24,12 +24,12 @@ public:
 
 // The real clock: std::chrono::steady_clock, epoch at construction.
 class SteadyClock final : public Clock {
-public:
+  public:
     SteadyClock();
     Nanos now() override;
     void wait(Keyboard& keyboard, std::optional<Nanos> deadline) override;
 
-private:
+  private:
     std::chrono::steady_clock::time_point epoch_;
 };
 

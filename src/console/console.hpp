@@ -21,7 +21,7 @@ struct ProgramEnd {
 };
 
 class Console {
-public:
+  public:
     Console(Keyboard& keyboard, Clock& clock, Display& display);
 
     void clear_screen();
@@ -43,7 +43,7 @@ public:
     const Screen& screen() const { return screen_; }
     Keyboard& keyboard() { return keyboard_; }
 
-private:
+  private:
     void present();
     void wait(std::optional<Nanos> deadline);
     [[noreturn]] void honour_break();

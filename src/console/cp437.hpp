@@ -13,6 +13,8 @@
 namespace console {
 
 // The glyph of every byte, as shown on screen: byte 0 as a blank, 1-31 and 127 as symbols.
+// Sixteen glyphs a row, as the code page is laid out.
+// clang-format off
 inline constexpr std::array<char32_t, 256> kCp437Glyphs = {
     U' ', U'☺', U'☻', U'♥', U'♦', U'♣', U'♠', U'•', U'◘', U'○', U'◙', U'♂', U'♀', U'♪', U'♫', U'☼',
     U'►', U'◄', U'↕', U'‼', U'¶', U'§', U'▬', U'↨', U'↑', U'↓', U'→', U'←', U'∟', U'↔', U'▲', U'▼',
@@ -31,6 +33,7 @@ inline constexpr std::array<char32_t, 256> kCp437Glyphs = {
     U'α', U'ß', U'Γ', U'π', U'Σ', U'σ', U'µ', U'τ', U'Φ', U'Θ', U'Ω', U'δ', U'∞', U'φ', U'ε', U'∩',
     U'≡', U'±', U'≥', U'≤', U'⌠', U'⌡', U'÷', U'≈', U'°', U'∙', U'·', U'√', U'ⁿ', U'²', U'■', U'\u00A0',
 };
+// clang-format on
 
 // The byte for a Unicode character, if code page 437 has it: ASCII as itself, the rest by its
 // glyph (byte 0 is never returned).

@@ -6,7 +6,7 @@
 namespace console {
 
 class Display {
-public:
+  public:
     virtual ~Display() = default;
     // Makes the frame visible before returning. Called after every console operation, and
     // again after every wake-up while waiting, so that a display can repaint after a resize.

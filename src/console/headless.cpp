@@ -26,7 +26,8 @@ void VirtualClock::at(Nanos when, std::function<void(Keyboard&)> action) {
 
 std::vector<KeyEvent> keys_for(std::string_view utf8) {
     std::vector<KeyEvent> keys;
-    for (char b : utf8_to_cp437(utf8)) keys.push_back(KeyEvent::character(static_cast<std::uint8_t>(b)));
+    for (char b : utf8_to_cp437(utf8))
+        keys.push_back(KeyEvent::character(static_cast<std::uint8_t>(b)));
     return keys;
 }
 

@@ -18,7 +18,7 @@
 namespace console {
 
 class HeadlessDisplay final : public Display {
-public:
+  public:
     void present(const Frame& frame) override {
         last_ = frame;
         ++presents_;
@@ -26,7 +26,7 @@ public:
     const Frame& last() const { return last_; }
     std::uint64_t presents() const { return presents_; }
 
-private:
+  private:
     Frame last_{};
     std::uint64_t presents_ = 0;
 };
@@ -35,7 +35,7 @@ private:
 // break); a wait runs the next due action or jumps to its deadline. With no deadline and
 // nothing left to run, the player will never type again: the keyboard is closed.
 class VirtualClock final : public Clock {
-public:
+  public:
     Nanos now() override { return now_; }
     void wait(Keyboard& keyboard, std::optional<Nanos> deadline) override;
 
@@ -45,7 +45,7 @@ public:
     // true ("the player typed"), or return false to close the keyboard.
     std::function<bool(Keyboard&)> on_idle;
 
-private:
+  private:
     Nanos now_{0};
     std::multimap<Nanos, std::function<void(Keyboard&)>> schedule_;
 };

@@ -32,7 +32,9 @@ void Keyboard::close() {
     signal_change();
 }
 
-void Keyboard::notify() { signal_change(); }
+void Keyboard::notify() {
+    signal_change();
+}
 
 std::optional<KeyEvent> Keyboard::pop() {
     std::lock_guard lock(mutex_);

@@ -26,8 +26,8 @@ struct KeyEvent {
 };
 
 namespace extended {
-inline constexpr std::uint8_t kUp = 72, kDown = 80, kLeft = 75, kRight = 77, kHome = 71,
-                              kEnd = 79, kPageUp = 73, kPageDown = 81, kInsert = 82, kDelete = 83,
+inline constexpr std::uint8_t kUp = 72, kDown = 80, kLeft = 75, kRight = 77, kHome = 71, kEnd = 79,
+                              kPageUp = 73, kPageDown = 81, kInsert = 82, kDelete = 83,
                               kF1 = 59;  // F1-F10 are 59-68
 }  // namespace extended
 
@@ -36,7 +36,7 @@ inline constexpr std::uint8_t kUp = 72, kDown = 80, kLeft = 75, kRight = 77, kHo
 // waits, a test's virtual clock), drained by the console; safe to fill from another thread,
 // and every change wakes a waiter in wait_until().
 class Keyboard {
-public:
+  public:
     using Clock = std::chrono::steady_clock;
     static constexpr std::size_t kCapacity = 4096;
 
@@ -64,13 +64,13 @@ public:
     // the deadline passes; without a deadline, only the former. Spurious returns are allowed.
     void wait_until(std::optional<Clock::time_point> deadline);
 
-private:
+  private:
     void signal_change();
 
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<KeyEvent> queue_;
-    std::uint64_t generation_ = 0;   // bumped on every change, guarded by mutex_
+    std::uint64_t generation_ = 0;  // bumped on every change, guarded by mutex_
     std::uint64_t seen_generation_ = 0;
     std::atomic<bool> key_pressed_{false};
     std::atomic<bool> break_{false};

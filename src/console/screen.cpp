@@ -4,7 +4,9 @@
 
 namespace console {
 
-Screen::Screen() { clear(); }
+Screen::Screen() {
+    clear();
+}
 
 void Screen::clear() {
     for (auto& row : frame_.cells) row.fill(Cell{' ', colour_});
