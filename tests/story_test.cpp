@@ -701,7 +701,7 @@ TEST(Flight, SoldOutDrinksAndLowerCaseOrdersCountNothing) {
               (std::vector<Line>{
                   {"", ' '},
                   {"Lasoli on valitettavasti loppunut. Koneen kapteeni joi viimeiset", 'e'},
-                  {"tipat jo ennen nousua. Hyvä ettei ohjaamosta kuulu laulua. ;)", 'e'}}));
+                  {"tipat jo ennen nousua. Hyvä, ettei ohjaamosta kuulu laulua. ;)", 'e'}}));
 }
 
 TEST(Flight, AKossuBeforeTheLimitIsServedInRed) {
@@ -725,7 +725,7 @@ Siispä SAMMUT. 8-0
 
 Vedät unta pahkuraasi loppumatkan. Heräät perilläZZZZZ.
 
-Saavut perille. Lentokenttä on ihan tulikuuma,
+Saavut perille. Lentokenttä on ihan tulikuuma
 ja väkeä kuhisee joka puolella kuin muurahaispesässä.
 Paikka on täynnä kauppiaita, henkilökuntaa, asiakkaita, hulluja,
 sotilaita ja poliitikkoja.
@@ -752,7 +752,7 @@ cccccc ccccccc ccc
 
 44444 4444 4444444444 444444444444 444444 4444444444444
 
-eeeeee eeeeeeee eeeeeeeeeee ee eeee eeeeeeeeee
+eeeeee eeeeeeee eeeeeeeeeee ee eeee eeeeeeeee
 ee eeeee eeeeeee eeee eeeeeeee eeee eeeeeeeeeeeeeeeee
 eeeeee ee eeeeee eeeeeeeeeee eeeeeeeeeeeeee eeeeeeeeeee eeeeeeee
 eeeeeeeee ee eeeeeeeeeeeee
@@ -799,7 +799,7 @@ COMMAND [A,B,C,X]? C
 
 Vedät unta pahkuraasi loppumatkan. Heräät perilläZZZZZ.
 
-Saavut perille. Lentokenttä on ihan tulikuuma,
+Saavut perille. Lentokenttä on ihan tulikuuma
 ja väkeä kuhisee joka puolella kuin muurahaispesässä.
 Paikka on täynnä kauppiaita, henkilökuntaa, asiakkaita, hulluja,
 sotilaita ja poliitikkoja.
@@ -846,7 +846,7 @@ TEST(Hotel, TheArrivalAndTheLookAroundEachPauseASecond) {
     expect_one_second(looked.now() - arrived.now());
     EXPECT_EQ(looked.text(), screen(R"--(
 
-Lentokenttä on ihan tulikuuma,
+Lentokenttä on ihan tulikuuma
 ja väkeä kuhisee joka puolella kuin muurahaispesässä.
 Paikka on täynnä kauppiaita, henkilökuntaa, asiakkaita, hulluja,
 sotilaita ja poliitikkoja.
@@ -873,7 +873,7 @@ COMMAND [A,B,C,D,X]?
 )--"));
     EXPECT_EQ(looked.colours(), screen(R"--(
 
-eeeeeeeeeee ee eeee eeeeeeeeee
+eeeeeeeeeee ee eeee eeeeeeeee
 ee eeeee eeeeeee eeee eeeeeeee eeee eeeeeeeeeeeeeeeee
 eeeeee ee eeeeee eeeeeeeeeee eeeeeeeeeeeeee eeeeeeeeeee eeeeeeee
 eeeeeeeee ee eeeeeeeeeeeee
@@ -1096,7 +1096,7 @@ TEST(Hotel, ASignedRegisterOpensTheRoom) {
 Sinut tunnetaan nyt hotellissa siis nimellä
 Kalle Kyttyrä de la Fuente Agent 007 ja
 
-Hotellin oma piccolo raahaa sinut ja laukkusi ylös huoneeseen asti.
+Hotellin oma piccolo auttaa sinut ja laukkusi ylös huoneeseen.
 
 ----------------------------------------------------------
 Olet hotellihuoneessasi.
@@ -1123,7 +1123,7 @@ COMMAND [A,B,X]?
 ddddd ddddddddd ddd dddddddddd dddd ddddddd
 ddddd ddddddd dd dd dddddd ddddd ddd dd
 
-44444444 444 4444444 444444 44444 44 44444444 4444 4444444444 44444
+44444444 444 4444444 444444 44444 44 44444444 4444 44444444444
 
 3333333333333333333333333333333333333333333333333333333333
 eeee eeeeeeeeeeeeeeeeeee
@@ -1158,7 +1158,7 @@ std::string digits(std::size_t n) {
 TEST(Hotel, TheNameGoesBehindTheLabelOnlyWhereItFits) {
     const std::string label = "Sinut tunnetaan nyt hotellissa siis nimellä";
     const std::string bellboy =
-        "Hotellin oma piccolo raahaa sinut ja laukkusi ylös huoneeseen asti.";
+        "Hotellin oma piccolo auttaa sinut ja laukkusi ylös huoneeseen.";
     struct NameCase {
         std::string typed;
         std::string stored;

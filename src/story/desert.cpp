@@ -59,12 +59,14 @@ constexpr std::array kFitnessOptions = {
     Option{"X) Vanha puolikuollut nahjus (Lopeta)", {}, {}, {}, SceneId::exit_credits},
 };
 
-constexpr std::array kGear = {
+constexpr std::array kGearLines = {
     "Otat mukaasi seuraavat varusteet:"_cp437,
     "-Vettä"_cp437,
     "-Ruokaa"_cp437,
     "-Elektroniikkapelin"_cp437,
 };
+// Packing the gear ("B" at the journey menu) can be repeated; it prints the same each time.
+constexpr Response travel_gear{yellow, kGearLines};
 
 constexpr std::array kJourneyHeader = {"Ja sitten?"_cp437};
 constexpr std::array kJourneyOptions = {
@@ -72,35 +74,36 @@ constexpr std::array kJourneyOptions = {
     Option{"B) Matkavarusteet",
            {},
            Assignment{&GameState::has_travel_gear, "1"},
-           Response{yellow, kGear},
+           travel_gear,
            SceneId::journey_menu},
     Option{"X) Lopeta", {}, {}, {}, SceneId::exit_credits},
 };
 
 // A rest changes nothing and leads back to the scene it was taken in.
 constexpr std::array kRest = {"Pelailet hetken elektroniikkapeliä, juot ja syöt."_cp437};
-constexpr Response kRestBreak{light_magenta, kRest};
+// A rest changes nothing; the scene it was taken in is drawn again.
+constexpr Response rest_break{light_magenta, kRest};
 
 constexpr std::array kNoGear = {"Sinulla ei ole matkavarusteita!"_cp437};
 
 constexpr std::array kBunkerHeader = {"Nyt siis etsimään Sulhafin bunkkeria."_cp437};
 constexpr std::array kBunkerOptions = {
     Option{"A) Jatketaan", {}, {}, {}, SceneId::desert},
-    Option{"B) Pidä tauko"_cp437, {}, {}, kRestBreak, SceneId::bunker_search},
+    Option{"B) Pidä tauko"_cp437, {}, {}, rest_break, SceneId::bunker_search},
     Option{"X) Lopeta", {}, {}, {}, SceneId::exit_credits},
 };
 
 constexpr std::array kDesertHeader = {"Jatkat menoa autiomaassa."_cp437};
 constexpr std::array kDesertOptions = {
     Option{"A) Jatketaan", {}, {}, {}, SceneId::crossroads},
-    Option{"B) Pidä tauko"_cp437, {}, {}, kRestBreak, SceneId::desert},
+    Option{"B) Pidä tauko"_cp437, {}, {}, rest_break, SceneId::desert},
     Option{"X) Lopeta", {}, {}, {}, SceneId::exit_credits},
 };
 
 constexpr std::array kCrossroadsHeader = {"Tulet risteykseen."_cp437};
 constexpr std::array kCrossroadsOptions = {
     Option{"A) Katso opaskylttiä"_cp437, {}, {}, {}, SceneId::signpost},
-    Option{"B) Pidä tauko"_cp437, {}, {}, kRestBreak, SceneId::crossroads},
+    Option{"B) Pidä tauko"_cp437, {}, {}, rest_break, SceneId::crossroads},
     Option{"X) Lopeta", {}, {}, {}, SceneId::exit_credits},
 };
 

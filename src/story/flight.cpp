@@ -39,7 +39,7 @@ constexpr std::array kPlaneOptions = {
 
 constexpr std::array kSoldOut = {
     "Lasoli on valitettavasti loppunut. Koneen kapteeni joi viimeiset"_cp437,
-    "tipat jo ennen nousua. Hyvä ettei ohjaamosta kuulu laulua. ;)"_cp437,
+    "tipat jo ennen nousua. Hyvä, ettei ohjaamosta kuulu laulua. ;)"_cp437,
 };
 
 constexpr std::array kDrinksHeader = {"Haluat ruveta siis ryyppäämään. Valitse:"_cp437};

@@ -9,13 +9,13 @@ namespace {
 
 // The arrival and the look around share the airport's description after its first line.
 constexpr std::array kArrival = {
-    "Saavut perille. Lentokenttä on ihan tulikuuma,"_cp437,
+    "Saavut perille. Lentokenttä on ihan tulikuuma"_cp437,
     "ja väkeä kuhisee joka puolella kuin muurahaispesässä."_cp437,
     "Paikka on täynnä kauppiaita, henkilökuntaa, asiakkaita, hulluja,"_cp437,
     "sotilaita ja poliitikkoja."_cp437,
 };
 constexpr std::array kLookAround = {
-    "Lentokenttä on ihan tulikuuma,"_cp437,
+    "Lentokenttä on ihan tulikuuma"_cp437,
     kArrival[1],
     kArrival[2],
     kArrival[3],
@@ -28,8 +28,10 @@ constexpr std::array kLookAround = {
     ""_cp437,
 };
 
-constexpr std::array kMoneyExchange = {
+constexpr std::array kMoneyExchangeLines = {
     "Saat läjän epämääräisillä koukeroilla varustettuja rahoja."_cp437};
+// Needs no money of the home country, and can be repeated.
+constexpr Response money_exchange{red, kMoneyExchangeLines};
 
 constexpr std::array kHotAirportHeader = {"Olet kuumalla lentokentällä."_cp437};
 constexpr std::array kHotAirportOptions = {
@@ -38,7 +40,7 @@ constexpr std::array kHotAirportOptions = {
     Option{"C) Money exchange",
            {},
            Assignment{&GameState::has_local_currency, "1"},
-           Response{red, kMoneyExchange},
+           money_exchange,
            SceneId::hot_airport},
     Option{"D) Jututa hullua", {}, {}, {}, SceneId::madman},
     Option{"X) Lopeta", {}, {}, {}, SceneId::exit_credits},
@@ -50,7 +52,7 @@ constexpr std::array kBabble = {
 };
 constexpr std::array kBeer = {
     "Tarjoudut ostamaan ukolle birran, mutta heti kun saat jotain"_cp437,
-    "möläytettyä, ukko vetää sinua turpaan. Ei kai se sitten janota. 8-("_cp437,
+    "möläytettyä, ukko vetää sinua turpaan. Ei kai sitä sitten janota. 8-("_cp437,
 };
 
 constexpr std::array kMadmanHeader = {"Luimit porukoiden ohi hullun ukkelin luo."_cp437};
@@ -90,7 +92,7 @@ constexpr std::array kReceptionOptions = {
     Option{"X) Lopeta", {}, {}, {}, SceneId::exit_credits},
 };
 
-constexpr std::array kLesson = {
+constexpr std::array kLessonLines = {
     "Opettelet kielen ja aakkoset."_cp437,
     "$$@£££${[{[åäå'pä... ?I"_cp437,
     "Kirjaimet ovat niin kyrillisiä, ettei niitä saisi aikaan edes Pentium-kone."_cp437,
@@ -98,13 +100,14 @@ constexpr std::array kLesson = {
     ""_cp437,
     "Nyt sitten eikun menox sano..."_cp437,
 };
+constexpr Response language_lesson{yellow, kLessonLines};
 
 constexpr std::array kRoomHeader = {"Olet hotellihuoneessasi."_cp437};
 constexpr std::array kRoomOptions = {
     Option{"A) Opettele kieli ja kirjaimet",
            {},
            Assignment{&GameState::knows_language, "1"},
-           Response{yellow, kLesson},
+           language_lesson,
            SceneId::hotel_room},
     Option{"B) Mene ulos", {}, {}, {}, SceneId::outside},
     Option{"X) Lopeta", {}, {}, {}, SceneId::exit_credits},
@@ -151,7 +154,7 @@ constexpr auto kKnownAs = "Sinut tunnetaan nyt hotellissa siis nimellä "_cp437;
 static_assert(kKnownAs.size() == 44);
 constexpr std::array kWriteName = {"Kirjoitappas nyt nimesi kirjaan."_cp437};
 constexpr std::array kBellboy = {
-    "Hotellin oma piccolo raahaa sinut ja laukkusi ylös huoneeseen asti."_cp437};
+    "Hotellin oma piccolo auttaa sinut ja laukkusi ylös huoneeseen."_cp437};
 
 SceneId hotel_registration(console::Console& console, GameState& state) {
     console.clear_screen();
