@@ -178,8 +178,11 @@ const std::vector<Case>& cases() {
          {sp(59), sp(60), sp(61), sp(62), sp(63)},
          P::split},
         {"modified function keys",
-         "\033O1;2P\033[15;5~\033[21;2~",
-         {sp(59), sp(63), sp(68)},
+         "\033O1;2P\033[15;5~\033[21;2~\033O2Q\033[1;5R\033[1;2S",
+         {sp(59), sp(63), sp(68), sp(60), sp(61), sp(62)},
+         P::split},
+        {"F11 and F12", "\033[23~\033[24~\033[24;2~", {sp(133), sp(134), sp(134)}, P::split},
+        {"number pad 5 without Num Lock", "\033[E\033OE\033[G", {sp(76), sp(76), sp(76)},
          P::split},
 
         // The number pad in application mode.
@@ -320,8 +323,6 @@ TEST(KeyDecoder, UnknownSequencesGiveNothing) {
         "\033[?1;2c",          // device attributes
         "\033[>0;95;0c",
         "\033[12;40R",  // cursor position report
-        "\033[16~",     // no key has 16
-        "\033[99~",
         "\033[~",
         "\033[2A",   // a count is no modifier
         "\033[3$~",  // rxvt's Shift-Delete, an intermediate byte
@@ -337,6 +338,14 @@ TEST(KeyDecoder, UnknownSequencesGiveNothing) {
     for (const std::string& s : unknown) {
         SCOPED_TRACE(testing::PrintToString(s.substr(0, 20)));
         EXPECT_EQ(decode(s + "x"), Events{ch('x')});
+    }
+}
+
+TEST(KeyDecoder, KeysTheTableDoesNotNameAreStillKeys) {
+    // Function keys past F12 and the like end a key wait like any key: a key without character.
+    for (std::string s : {"\033[16~", "\033[25~", "\033[99~", "\033[34;5~"}) {
+        SCOPED_TRACE(testing::PrintToString(s));
+        EXPECT_EQ(decode(s + "x"), (Events{sp(0), ch('x')}));
     }
 }
 

@@ -46,6 +46,9 @@ constexpr Sequence kSequences[] = {
     {"[5~", Action::special, kPageUp},
     {"[6~", Action::special, kPageDown},
     {"[Z", Action::special, 15},  // Shift-Tab
+    {"[E", Action::special, 76},  // the number pad's 5 with Num Lock off
+    {"OE", Action::special, 76},
+    {"[G", Action::special, 76},
     // F1-F10 are 59-68 on the PC.
     {"OP", Action::special, kF1},
     {"OQ", Action::special, kF1 + 1},
@@ -61,6 +64,12 @@ constexpr Sequence kSequences[] = {
     {"[19~", Action::special, kF1 + 7},
     {"[20~", Action::special, kF1 + 8},
     {"[21~", Action::special, kF1 + 9},
+    {"[23~", Action::special, 133},  // F11 and F12 have codes of their own
+    {"[24~", Action::special, 134},
+    {"[P", Action::special, kF1},  // xterm's F1-F4 with a modifier: CSI 1;2P and so on
+    {"[Q", Action::special, kF1 + 1},
+    {"[R", Action::special, kF1 + 2},
+    {"[S", Action::special, kF1 + 3},
     {"[[A", Action::special, kF1},  // the Linux console's F1-F5
     {"[[B", Action::special, kF1 + 1},
     {"[[C", Action::special, kF1 + 2},
@@ -140,6 +149,7 @@ std::optional<std::string> canonical_form(std::string_view held, std::uint8_t fi
     const bool letter =
         (final_byte >= 'A' && final_byte <= 'Z') || (final_byte >= 'a' && final_byte <= 'z');
     if (letter && first == "1") first = {};
+    if (body.front() == 'O') first = {};  // SS3 parameters are only ever modifiers
     std::string form(body.substr(0, intro));
     form += first;
     form.push_back(static_cast<char>(final_byte));
@@ -300,7 +310,15 @@ void KeyDecoder::finish_sequence(std::uint8_t final_byte, std::vector<InputEvent
     reset();
     if (overflow || !form) return;
     const Sequence* s = find_sequence(*form);
-    if (!s) return;  // unknown keys, focus reports, terminal replies: all dropped
+    if (!s) {
+        // A VT-style key the table does not name (F13 and up, say) is still a key: it ends a
+        // key wait like any other. Anything else unknown (focus reports, terminal replies)
+        // is dropped.
+        const bool vt_key = final_byte == '~' && form->size() >= 3 && form->size() <= 4 &&
+                            (*form)[0] == '[' && (*form)[1] >= '0' && (*form)[1] <= '9';
+        if (vt_key && !in_paste_) out.push_back(special(0));
+        return;
+    }
     switch (s->action) {
         case Action::special:
             if (!in_paste_) out.push_back(special(s->code));

@@ -23,7 +23,7 @@ struct InputEvent {
 class KeyDecoder {
   public:
     // How long a lone Esc (or any unfinished sequence) may wait for the rest of it.
-    static constexpr std::chrono::milliseconds kTimeout{25};
+    static constexpr std::chrono::milliseconds kTimeout{50};
 
     // Feeds one byte; every event it completes is appended to `out`.
     void feed(std::uint8_t byte, std::vector<InputEvent>& out);

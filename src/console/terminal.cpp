@@ -269,8 +269,12 @@ std::string size_notice(TerminalSize size) {
         wrap_words("Harkimus tarvitsee vähintään 80×25 merkin päätteen (nyt " + columns + "×" +
                        rows_now + ").",
                    width);
-    const std::vector<std::string> english = wrap_words(
+    for (std::string& line : wrap_words("Peli odottaa siihen asti.", width))
+        lines.push_back(std::move(line));
+    std::vector<std::string> english = wrap_words(
         "Please make the terminal at least 80x25 (now " + columns + "x" + rows_now + ").", width);
+    for (std::string& line : wrap_words("The game waits until then.", width))
+        english.push_back(std::move(line));
     if (lines.size() + 1 + english.size() <= rows) lines.emplace_back();
     lines.insert(lines.end(), english.begin(), english.end());
 
@@ -363,12 +367,16 @@ class TerminalSession {
     }
 
   private:
-    // Raw input: every key as it comes, Ctrl-C, Ctrl-Z and Ctrl-\ as bytes, Enter as 13, no
-    // echo, no flow control. Output processing is left as the user had it.
+    // Raw input: every key as it comes, all eight bits of it, Ctrl-C, Ctrl-Z and Ctrl-\ as
+    // bytes, Enter as 13, no echo, no flow control (as cfmakeraw, but output processing is
+    // left as the user had it).
     const termios& raw_mode() {
         raw_ = *saved_;
-        raw_.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR);
-        raw_.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+        raw_.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
+                                               ICRNL | IXON);
+        raw_.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | ISIG | IEXTEN);
+        raw_.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+        raw_.c_cflag |= CS8;
         raw_.c_cc[VMIN] = 1;
         raw_.c_cc[VTIME] = 0;
         return raw_;
@@ -461,16 +469,40 @@ class TerminalInput final : public Clock {
         std::function<void()> suspend;  // SIGTSTP
     };
 
-    TerminalInput(int in_fd, const WakePipe& pipe, SignalActions actions)
-        : in_fd_(in_fd), pipe_(pipe), actions_(std::move(actions)) {}
+    // `too_small` tells whether the terminal is now too small to show the canvas.
+    TerminalInput(int in_fd, const WakePipe& pipe, SignalActions actions,
+                  std::function<bool()> too_small)
+        : in_fd_(in_fd),
+          pipe_(pipe),
+          actions_(std::move(actions)),
+          too_small_(std::move(too_small)) {}
 
-    Nanos now() override { return std::chrono::duration_cast<Nanos>(Steady::now() - epoch_); }
+    // The game's time stands still while the terminal is too small to show it (see wait()).
+    Nanos now() override {
+        const auto t = Steady::now();
+        const auto held = held_total_ + (held_since_ ? t - *held_since_ : Steady::duration{});
+        return std::chrono::duration_cast<Nanos>(t - epoch_ - held);
+    }
 
     void wait(Keyboard& keyboard, std::optional<Nanos> deadline) override {
         for (;;) {
+            // While only the size notice is visible the game is held at this wait: no pause
+            // runs out and no typed key is acted on unseen. Keys are still read (and kept),
+            // and a break or the end of input still ends the game.
+            const bool held = too_small_();
+            if (held && !held_since_) {
+                held_since_ = Steady::now();
+                return;  // once, so that the display shows the notice
+            }
+            if (!held && held_since_) {
+                held_total_ += Steady::now() - *held_since_;
+                held_since_.reset();
+                return;  // large enough again: the display repaints, the game goes on
+            }
             std::array<pollfd, 2> fds{pollfd{input_open_ ? in_fd_ : -1, POLLIN, 0},
                                       pollfd{pipe_.read_fd(), POLLIN, 0}};
-            const int ready = ::poll(fds.data(), fds.size(), timeout_ms(deadline));
+            const int ready =
+                ::poll(fds.data(), fds.size(), timeout_ms(held ? std::nullopt : deadline));
             if (ready < 0) {
                 if (errno == EINTR) continue;  // the signal's byte is on the pipe
                 return;
@@ -483,6 +515,11 @@ class TerminalInput final : public Clock {
                 settling_ = false;
                 news |= dispatch(keyboard);
             }
+            if (held) {
+                // A signal may have changed the size: let the display look again.
+                if (fds[1].revents != 0 || keyboard.break_requested() || keyboard.closed()) return;
+                continue;
+            }
             if (news || (deadline && now() >= *deadline)) return;
         }
     }
@@ -494,7 +531,7 @@ class TerminalInput final : public Clock {
     // so that a wait never ends before its deadline. -1: no timeout.
     int timeout_ms(std::optional<Nanos> deadline) const {
         std::optional<Steady::time_point> until;
-        if (deadline) until = epoch_ + *deadline;
+        if (deadline) until = epoch_ + held_total_ + *deadline;
         if (settling_ && (!until || settle_at_ < *until)) until = settle_at_;
         if (!until) return -1;
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(*until - Steady::now());
@@ -556,7 +593,10 @@ class TerminalInput final : public Clock {
     int in_fd_;
     const WakePipe& pipe_;
     SignalActions actions_;
+    std::function<bool()> too_small_;
     Steady::time_point epoch_ = Steady::now();
+    Steady::duration held_total_{};  // how long the game has been held, in all
+    std::optional<Steady::time_point> held_since_;
     KeyDecoder decoder_;
     std::vector<InputEvent> events_;
     bool input_open_ = true;
@@ -584,6 +624,10 @@ class TerminalRun {
                           display_.request_repaint();
                       },
                   .suspend = [this] { session_.suspend([this] { display_.request_repaint(); }); },
+              },
+              [=] {
+                  const TerminalSize size = query_size(out_fd, in_fd);
+                  return size.columns < kColumns || size.rows < kRows;
               }) {
         g_wake_fd.store(pipe_.write_fd());
         undo_.push([] { g_wake_fd.store(-1); });

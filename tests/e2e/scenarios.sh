@@ -125,8 +125,8 @@ scenario_suspend_and_continue() {
     expect_clean_exit
 }
 
-# A terminal smaller than 80x25 shows a notice while the game goes on; back at full size it
-# is painted in full.
+# A terminal smaller than 80x25 shows a notice while the game waits; back at full size it is
+# painted in full.
 scenario_small_terminal() {
     e2e_start
     to_title
@@ -142,6 +142,23 @@ scenario_small_terminal() {
     not_on_screen "80x25" || fail "the notice is still on the screen"
     tm resize-window -x 100 -y 30
     wait_for "a full repaint on a larger terminal" credits_shown
+    break_key
+    expect_clean_exit
+}
+
+# While only the notice can be seen the game is held: the title's five seconds of pauses do
+# not run out unseen, and go on once the terminal is large enough again.
+seconds_since() { ((SECONDS - $1 >= $2)); }
+scenario_held_while_too_small() {
+    e2e_start
+    tm resize-window -x 80 -y 24
+    local since=$SECONDS
+    wait_for "the notice" on_screen "(now 80x24)."
+    wait_for "six seconds with only the notice to see" seconds_since "$since" 6
+    tm resize-window -x 80 -y 25
+    wait_for "the banner painted again" text_at 10 33 " VIRPAKKOSTUDIOTEHDAS "
+    not_on_screen "Harkimus ja rintaliivit" || fail "the title went on while it could not be seen"
+    wait_for "the pauses to go on" on_screen "Harkimus ja rintaliivit"
     break_key
     expect_clean_exit
 }
