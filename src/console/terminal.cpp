@@ -475,7 +475,8 @@ class TerminalInput final : public Clock {
         : in_fd_(in_fd),
           pipe_(pipe),
           actions_(std::move(actions)),
-          too_small_(std::move(too_small)) {}
+          too_small_(std::move(too_small)),
+          small_(too_small_()) {}
 
     // The game's time stands still while the terminal is too small to show it (see wait()).
     Nanos now() override {
@@ -489,7 +490,7 @@ class TerminalInput final : public Clock {
             // While only the size notice is visible the game is held at this wait: no pause
             // runs out and no typed key is acted on unseen. Keys are still read (and kept),
             // and a break or the end of input still ends the game.
-            const bool held = too_small_();
+            const bool held = small_;
             if (held && !held_since_) {
                 held_since_ = Steady::now();
                 return;  // once, so that the display shows the notice
@@ -508,7 +509,10 @@ class TerminalInput final : public Clock {
                 return;
             }
             bool news = false;
-            if (fds[1].revents != 0) news |= drain_pipe(keyboard);
+            if (fds[1].revents != 0) {
+                news |= drain_pipe(keyboard);
+                small_ = too_small_();  // the size changes only with a signal (SIGWINCH)
+            }
             if (fds[0].revents != 0) news |= read_input(keyboard);
             if (settling_ && Steady::now() >= settle_at_) {
                 decoder_.timeout(events_);
@@ -594,6 +598,7 @@ class TerminalInput final : public Clock {
     const WakePipe& pipe_;
     SignalActions actions_;
     std::function<bool()> too_small_;
+    bool small_;
     Steady::time_point epoch_ = Steady::now();
     Steady::duration held_total_{};  // how long the game has been held, in all
     std::optional<Steady::time_point> held_since_;
