@@ -543,7 +543,7 @@ class TerminalInput final : public Clock {
     }
 
     bool read_input(Keyboard& keyboard) {
-        std::array<unsigned char, 4096> buffer{};
+        std::array<unsigned char, 4096> buffer;  // no need to clear: read() fills what counts
         const ssize_t n = ::read(in_fd_, buffer.data(), buffer.size());
         if (n > 0) {
             for (ssize_t i = 0; i < n; ++i) decoder_.feed(buffer[i], events_);
