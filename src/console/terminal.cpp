@@ -407,12 +407,12 @@ class TerminalDisplay final : public Display {
           size_(query_size_()) {}
 
     // The next present looks the size up again and paints in full.
-    void request_repaint() { repaint_.store(true); }
+    void request_repaint() { repaint_ = true; }
 
     void present(const Frame& frame) override {
         session_.set_final_cursor(frame.cursor_row, frame.cursor_column);
         if (output_.dead()) return;
-        if (repaint_.exchange(false)) {
+        if (std::exchange(repaint_, false)) {
             size_ = query_size_();
             full_ = true;
             notice_shown_ = false;
@@ -443,7 +443,7 @@ class TerminalDisplay final : public Display {
     TerminalSession& session_;
     Keyboard& keyboard_;
     std::function<TerminalSize()> query_size_;
-    std::atomic<bool> repaint_{false};
+    bool repaint_ = false;  // set from the game's own waits, so no atomic is needed
     TerminalSize size_;
     bool full_ = true;
     bool notice_shown_ = false;

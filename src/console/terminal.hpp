@@ -9,7 +9,8 @@
 
 namespace console {
 
-// Runs `game` on the terminal at in_fd/out_fd with a SteadyClock; returns the exit status.
+// Runs `game` on the terminal at in_fd/out_fd, on a monotonic clock whose waits read the
+// terminal; returns the exit status.
 // The game ends by throwing ProgramEnd (end_program); any other exception is rethrown after
 // the terminal has been restored.
 int run_on_terminal(int in_fd, int out_fd, const std::function<void(Console&)>& game);
