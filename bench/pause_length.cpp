@@ -1,17 +1,20 @@
-// Lengths of delay_seconds(1) and delay_seconds(3) on the real SteadyClock, in-process on the
-// headless display. Each pause starts at a random phase of the 18.2065 Hz timer, the way a
-// pause in the game starts whenever the drawing before it ends; several consoles pause side by
-// side to collect more runs in the same time.
+// Lengths of delay_seconds(1) and delay_seconds(3) on the game's own path: the real terminal
+// front end on a pty, its event source and its clock. Each child reads a line, prints "S",
+// pauses for as many seconds as the line said and prints "E"; the pause is timed from the "S"
+// to the "E" as they arrive on the pty, so the output's own latency, alike at both ends,
+// cancels out. Each line is typed at a random moment, so the pause starts at a random phase of
+// the 18.2065 Hz timer, the way a pause in the game starts whenever the drawing before it
+// ends. Several games pause side by side to collect more runs in the same time.
 //
-//   bench_pause_length [consoles] [runs of 1 s each] [runs of 3 s each]   (default 8 12 4)
+//   bench_pause_length [games] [runs of 1 s each] [runs of 3 s each]   (default 8 12 4)
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
-#include "console/headless.hpp"
 #include "support.hpp"
 
 namespace {
@@ -48,39 +51,73 @@ void report(const Range& range, const std::vector<double>& lengths) {
                 outside_stated);
 }
 
+// The game in each child: every line typed is a pause of that many seconds, between an "S" and
+// an "E" printed on a screen cleared each time (only changes are sent) that never scrolls (a
+// scroll's escape sequence ends in an S).
+void pausing_game(console::Console& c) {
+    for (;;) {
+        c.clear_screen();
+        const std::string line = c.read_line("");
+        c.print_text("S");
+        c.delay_seconds(line == "3" ? 3 : 1);
+        c.print_text("E");
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int consoles = argc > 1 ? std::atoi(argv[1]) : 8;
+    using namespace std::chrono_literals;
+    const int games = argc > 1 ? std::atoi(argv[1]) : 8;
     const int runs_1 = argc > 2 ? std::atoi(argv[2]) : 12;
     const int runs_3 = argc > 3 ? std::atoi(argv[3]) : 4;
-    std::printf("pause lengths on SteadyClock, %d consoles x (%d x 1 s + %d x 3 s) (%s)\n",
-                consoles, runs_1, runs_3, bench::machine().c_str());
+    std::printf("pause lengths through a pty, %d games x (%d x 1 s + %d x 3 s) (%s)\n", games,
+                runs_1, runs_3, bench::machine().c_str());
 
     std::mutex mutex;
     std::vector<double> one, three;
+    bool failed = false;
     std::vector<std::thread> threads;
-    for (int t = 0; t < consoles; ++t) {
-        threads.emplace_back([&, t] {
-            console::Keyboard keyboard;
-            console::SteadyClock clock;
-            console::HeadlessDisplay display;
-            console::Console console(keyboard, clock, display);
+    for (int t = 0; t < games; ++t) {
+        bench::Pty pty = bench::open_pty(false);
+        const pid_t pid = bench::spawn_game(pty, pausing_game);
+        threads.emplace_back([&, t, pty, pid]() mutable {
+            bench::Reader reader(pty.master);
+            // The cursor is shown when the game waits for the next line.
+            constexpr std::string_view kWaiting = "\x1b[?25h";
+            reader.wait_for(kWaiting, 5s);
             std::mt19937 random(static_cast<unsigned>(1000 + t));
             std::uniform_int_distribution<int> phase_us(0, 60000);
             auto run = [&](long long seconds, std::vector<double>& into) {
                 std::this_thread::sleep_for(std::chrono::microseconds(phase_us(random)));
+                reader.take();
+                bench::write_all(pty.master, std::to_string(seconds) + "\r");
+                if (!reader.wait_for("S", 5s)) return false;
                 const auto t0 = bench::Steady::now();
-                console.delay_seconds(seconds);
+                reader.take();
+                if (!reader.wait_for("E", 10s)) return false;
                 const double s = bench::seconds_between(t0, bench::Steady::now());
+                reader.wait_for(kWaiting, 5s);
                 std::lock_guard lock(mutex);
                 into.push_back(s);
+                return true;
             };
-            for (int i = 0; i < runs_1; ++i) run(1, one);
-            for (int i = 0; i < runs_3; ++i) run(3, three);
+            bool ok = true;
+            for (int i = 0; ok && i < runs_1; ++i) ok = run(1, one);
+            for (int i = 0; ok && i < runs_3; ++i) ok = run(3, three);
+            bench::close_pty(pty);
+            bench::wait_exit(pid, 5s);
+            if (!ok) {
+                std::lock_guard lock(mutex);
+                failed = true;
+            }
         });
     }
     for (auto& t : threads) t.join();
+    if (failed) {
+        std::printf("  FAILED: a game did not answer\n");
+        return 1;
+    }
 
     report({1, console::ticks_for_seconds(1), 0.93, 0.99}, one);
     report({3, console::ticks_for_seconds(3), 2.97, 3.02}, three);

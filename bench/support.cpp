@@ -22,7 +22,7 @@
 #include <system_error>
 #include <thread>
 
-#include "console/terminal.hpp"
+#include "terminal/terminal.hpp"
 
 namespace bench {
 namespace {
@@ -96,7 +96,7 @@ pid_t spawn_child(Pty& pty, const std::function<int(int slave)>& body) {
 
 pid_t spawn_game(Pty& pty, const std::function<void(console::Console&)>& game) {
     return spawn_child(pty,
-                       [&](int slave) { return console::run_on_terminal(slave, slave, game); });
+                       [&](int slave) { return terminal::run_on_terminal(slave, slave, game); });
 }
 
 pid_t spawn_program(Pty& pty, const std::string& path) {

@@ -5,21 +5,21 @@
 #include <cstdlib>
 
 #include "console/console.hpp"
-#include "console/headless.hpp"
 #include "engine/game_state.hpp"
 #include "frame_check.hpp"
+#include "headless/headless.hpp"
 #include "story/story.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     console::Keyboard keyboard;
-    console::VirtualClock clock;
+    headless::VirtualEvents events;
     fuzz::CheckingDisplay display;
-    console::Console console(keyboard, clock, display);
+    console::Console console(keyboard, events, display);
     engine::GameState state;
     engine::init_game_state(state);
     std::size_t next = 0;
     // Each byte is a key; 0 takes the next byte as an extended code; 28 is the break key.
-    clock.on_idle = [&](console::Keyboard& kb) {
+    events.on_idle = [&](console::Keyboard& kb) {
         if (next >= size) return false;
         const std::uint8_t b = data[next++];
         if (b == 28) {

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "console/key_decoder.hpp"
+#include "terminal/key_decoder.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    console::KeyDecoder decoder;
+    terminal::KeyDecoder decoder;
     std::vector<console::InputEvent> events;
     // Byte 0xFF followed by a byte b means "input paused here" when b is odd, so the fuzzer can
     // split sequences anywhere; otherwise the 0xFF itself is fed.

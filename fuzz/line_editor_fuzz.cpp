@@ -5,9 +5,9 @@
 #include <cstdlib>
 
 #include "console/console.hpp"
-#include "console/headless.hpp"
 #include "console/line_editor.hpp"
 #include "frame_check.hpp"
+#include "headless/headless.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     console::LineEditor editor;
@@ -21,12 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The same keys through the console, starting from a corner of the screen the first byte picks.
     console::Keyboard keyboard;
-    console::VirtualClock clock;
+    headless::VirtualEvents events;
     fuzz::CheckingDisplay display;
-    console::Console console(keyboard, clock, display);
+    console::Console console(keyboard, events, display);
     if (size > 0) console.move_cursor(1 + data[0] % 25, 1 + data[0] % 80);
     std::size_t next = 1;
-    clock.on_idle = [&](console::Keyboard& kb) {
+    events.on_idle = [&](console::Keyboard& kb) {
         if (next + 1 >= size) return false;
         kb.push(data[next] == 0 ? console::KeyEvent::special(data[next + 1])
                                 : console::KeyEvent::character(data[next]));

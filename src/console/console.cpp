@@ -4,21 +4,25 @@
 
 namespace console {
 
-Console::Console(Keyboard& keyboard, Clock& clock, Display& display)
-    : keyboard_(keyboard), clock_(clock), display_(display) {}
+using Kind = ConsoleEvent::Kind;
+
+Console::Console(Keyboard& keyboard, EventSource& events, Display& display,
+                 ConsoleObserver* observer)
+    : keyboard_(keyboard), events_(events), display_(display), observer_(observer) {}
 
 void Console::present() {
     display_.present(screen_.frame());
 }
 
-void Console::wait(std::optional<Nanos> deadline) {
-    clock_.wait(keyboard_, deadline);
-    present();  // lets the display repaint after a resize while we wait
+void Console::newline() {
+    screen_.newline();
+    emit({.kind = Kind::newline});
 }
 
 void Console::clear_screen() {
     ++call_count_;
     screen_.clear();
+    emit({.kind = Kind::cleared, .colour = screen_.colour()});
     present();
 }
 
@@ -42,19 +46,29 @@ void Console::move_cursor(long row, long column) {
     ++call_count_;
     if (row < 1 || row > kRows || column < 1 || column > kColumns) fail(5);
     screen_.move_cursor(static_cast<int>(row), static_cast<int>(column));
+    emit({.kind = Kind::cursor_placed, .row = screen_.row(), .column = screen_.column()});
     present();
 }
 
 void Console::print_text(std::string_view text) {
     ++call_count_;
     if (keyboard_.break_requested()) honour_break();
-    screen_.print_text(text);
+    if (text.empty()) return;  // writes nothing and leaves a pending wrap as it was
+    if (screen_.fit_needs_newline(text.size())) newline();
+    // Where the first byte lands: a pending wrap scrolls before it.
+    const bool wraps_first = screen_.wrap_pending();
+    emit({.kind = Kind::text,
+          .text = text,
+          .colour = screen_.colour(),
+          .row = wraps_first ? kRows : screen_.row(),
+          .column = wraps_first ? 1 : screen_.column()});
+    screen_.write(text);
     present();
 }
 
 void Console::print_newline() {
     ++call_count_;
-    screen_.newline();
+    newline();
     present();
 }
 
@@ -63,6 +77,8 @@ std::string Console::read_line(std::string_view prompt) {
     screen_.write(prompt);
     screen_.write("?");
     screen_.write(" ");
+    const std::string shown = std::string(prompt) + "? ";
+    emit({.kind = Kind::prompt, .text = shown, .colour = screen_.colour()});
     screen_.set_cursor_visible(true);
     present();
     LineEditor editor;
@@ -71,7 +87,7 @@ std::string Console::read_line(std::string_view prompt) {
         auto key = keyboard_.pop();
         if (!key) {
             if (keyboard_.closed()) honour_break();
-            wait(std::nullopt);
+            events_.wait(keyboard_, std::nullopt);
             continue;
         }
         const EditResult result = edit_line(editor, *key);
@@ -79,8 +95,12 @@ std::string Console::read_line(std::string_view prompt) {
         if (result.kind == EditResult::Kind::appended) {
             const char echo = static_cast<char>(result.echo);
             screen_.write(std::string_view(&echo, 1));
+            emit({.kind = Kind::echoed,
+                  .text = std::string_view(&echo, 1),
+                  .colour = screen_.colour()});
         } else if (result.kind == EditResult::Kind::erased) {
             for (std::size_t i = 0; i < result.count; ++i) screen_.erase_back();
+            emit({.kind = Kind::erased, .count = result.count});
         } else {
             continue;
         }
@@ -88,6 +108,7 @@ std::string Console::read_line(std::string_view prompt) {
     }
     screen_.set_cursor_visible(false);
     screen_.newline();
+    emit({.kind = Kind::line_entered, .text = editor.buffer});
     present();
     return first_field(editor.buffer);
 }
@@ -97,47 +118,53 @@ std::string Console::poll_key() {
     if (keyboard_.empty()) {
         // Nothing can come any more: a wait for a key would last for ever.
         if (keyboard_.closed()) honour_break();
+        if (!in_key_wait_) emit({.kind = Kind::key_wait_begun});
+        in_key_wait_ = true;
         return {};
     }
     if (keyboard_.break_requested()) honour_break();
-    auto key = keyboard_.pop();
-    if (!key) return {};
-    if (key->has_character()) return std::string(1, static_cast<char>(key->code));
-    return std::string{'\0', static_cast<char>(key->extended)};
+    const KeyEvent key = *keyboard_.pop();
+    if (in_key_wait_) emit({.kind = Kind::key_wait_ended});
+    in_key_wait_ = false;
+    if (key.has_character()) return std::string(1, static_cast<char>(key.code));
+    return std::string{'\0', static_cast<char>(key.extended)};
 }
 
 void Console::wait_for_input() {
     while (keyboard_.empty() && !keyboard_.break_requested() && !keyboard_.closed())
-        wait(std::nullopt);
+        events_.wait(keyboard_, std::nullopt);
 }
 
 void Console::delay_seconds(long long seconds) {
     ++call_count_;
     if (seconds < 0 || seconds > 86400) fail(5);
-    long long ticks = ticks_for_seconds(seconds);
-    // Keys typed before the pause must not shorten it, even those the clock has not yet read
-    // from the terminal: take them in first, then forget that keys were pressed.
-    clock_.wait(keyboard_, clock_.now());
+    emit({.kind = Kind::pause_begun, .seconds = seconds});
+    const long long ticks = ticks_for_seconds(seconds);
+    // Keys typed before the pause must not shorten it, even those the front end has not yet
+    // taken in: take them in first, then forget that keys were pressed.
+    events_.take_pending(keyboard_);
     keyboard_.clear_key_pressed();
     // The pause ends at the n-th edge of the free-running timer, so it lasts between n - 1 and
     // n tick periods. One wait for that edge does what counting the ticks one by one would,
     // without waking at every tick.
     const std::optional<Nanos> end =
-        ticks == 0 ? std::nullopt : std::optional(nth_tick_edge(clock_.now(), ticks));
+        ticks == 0 ? std::nullopt : std::optional(nth_tick_edge(events_.now(), ticks));
     for (;;) {
         // A pending break ends the pause too, even one requested just before it began.
-        if (keyboard_.key_pressed() || keyboard_.break_requested()) return;
-        if (end && clock_.now() >= *end) return;
+        if (keyboard_.key_pressed() || keyboard_.break_requested()) break;
+        if (end && events_.now() >= *end) break;
         // Only a key ends a pause of 0 ticks; with input gone none ever will, so it ends and
         // the break is honoured by whatever waits for a key next.
-        if (!end && keyboard_.closed()) return;
-        wait(end);
+        if (!end && keyboard_.closed()) break;
+        events_.wait(keyboard_, end);
     }
+    emit({.kind = Kind::pause_ended});
 }
 
 void Console::end_program() {
     screen_.set_cursor_visible(true);
     present();
+    emit({.kind = Kind::program_ended, .status = 0});
     throw ProgramEnd{0};
 }
 
@@ -149,11 +176,15 @@ void Console::honour_break() {
 
 void Console::fail(int code) {
     screen_.set_colour(Colour{7, 0, false});
-    screen_.newline();
-    screen_.write("Error");
-    screen_.write(" " + std::to_string(code));
-    screen_.write(" at pgm-ctr:");
-    screen_.write(" " + std::to_string(call_count_));
+    newline();
+    const std::string line =
+        "Error " + std::to_string(code) + " at pgm-ctr: " + std::to_string(call_count_);
+    emit({.kind = Kind::text,
+          .text = line,
+          .colour = screen_.colour(),
+          .row = screen_.row(),
+          .column = screen_.column()});
+    screen_.write(line);
     present();
     end_program();
 }

@@ -1,28 +1,31 @@
 // The console the game talks to: the five screen operations, line input, key polling, pauses
-// and the end of the program, on one screen model, one keyboard queue and one clock. Every
-// operation is visible on the display when it returns.
+// and the end of the program, on one screen model, one keyboard queue and one event source.
+// Every operation is visible on the display when it returns, and an optional observer is told
+// what happened, in order.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "console/clock.hpp"
+#include "console/console_events.hpp"
 #include "console/display.hpp"
+#include "console/event_source.hpp"
 #include "console/keyboard.hpp"
 #include "console/screen.hpp"
 
 namespace console {
 
 // Thrown by end_program (and so by an honoured break or an error stop): the program is over.
-// main catches it, lets the terminal session restore the terminal, and exits with `status`.
+// The front end catches it, restores what it took over, and exits with `status`.
 struct ProgramEnd {
     int status = 0;
 };
 
 class Console {
   public:
-    Console(Keyboard& keyboard, Clock& clock, Display& display);
+    Console(Keyboard& keyboard, EventSource& events, Display& display,
+            ConsoleObserver* observer = nullptr);
 
     void clear_screen();
     void set_color(long foreground);
@@ -42,17 +45,23 @@ class Console {
 
     const Screen& screen() const { return screen_; }
     Keyboard& keyboard() { return keyboard_; }
+    void set_observer(ConsoleObserver* observer) { observer_ = observer; }
 
   private:
     void present();
-    void wait(std::optional<Nanos> deadline);
+    void emit(const ConsoleEvent& event) {
+        if (observer_) observer_->on_event(event);
+    }
+    void newline();
     [[noreturn]] void honour_break();
     [[noreturn]] void fail(int code);
 
     Screen screen_;
     Keyboard& keyboard_;
-    Clock& clock_;
+    EventSource& events_;
     Display& display_;
+    ConsoleObserver* observer_;
+    bool in_key_wait_ = false;
     // Counts the console calls made; an error stop reports it to say which call failed.
     std::uint64_t call_count_ = 0;
 };

@@ -2,24 +2,6 @@
 
 namespace console {
 
-void append_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
-
 std::string cp437_to_utf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
@@ -29,37 +11,27 @@ std::string cp437_to_utf8(std::string_view bytes) {
 
 std::string utf8_to_cp437(std::string_view utf8) {
     std::string out;
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        const auto b = static_cast<unsigned char>(utf8[i]);
-        int extra = b < 0x80             ? 0
-                    : (b & 0xE0) == 0xC0 ? 1
-                    : (b & 0xF0) == 0xE0 ? 2
-                    : (b & 0xF8) == 0xF0 ? 3
-                                         : -1;
-        char32_t c = extra == 0   ? b
-                     : extra == 1 ? (b & 0x1F)
-                     : extra == 2 ? (b & 0x0F)
-                                  : (b & 0x07);
-        bool valid = extra >= 0 && i + extra < utf8.size();
-        for (int k = 1; valid && k <= extra; ++k) {
-            const auto cont = static_cast<unsigned char>(utf8[i + k]);
-            if ((cont & 0xC0) != 0x80) valid = false;
-            c = (c << 6) | (cont & 0x3F);
+    Utf8Decoder decoder;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto result = decoder.feed(static_cast<unsigned char>(utf8[i]));
+        switch (result.status) {
+            case Utf8Decoder::Status::incomplete:
+                break;
+            case Utf8Decoder::Status::complete: {
+                const auto byte = result.ch == 0 ? std::nullopt : unicode_to_cp437(result.ch);
+                out.push_back(byte ? static_cast<char>(*byte) : '?');
+                break;
+            }
+            case Utf8Decoder::Status::invalid:
+                out.push_back('?');
+                break;
+            case Utf8Decoder::Status::invalid_before:
+                out.push_back('?');
+                --i;  // the byte starts afresh
+                break;
         }
-        if (!valid) {
-            out.push_back('?');
-            ++i;
-            continue;
-        }
-        i += 1 + extra;
-        if (c == 0) {
-            out.push_back('?');
-            continue;
-        }
-        const auto byte = unicode_to_cp437(c);
-        out.push_back(byte ? static_cast<char>(*byte) : '?');
     }
+    if (decoder.pending()) out.push_back('?');
     return out;
 }
 

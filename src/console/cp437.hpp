@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/utf8.hpp"
+
 namespace console {
 
 // The glyph of every byte, as shown on screen: byte 0 as a blank, 1-31 and 127 as symbols.
@@ -44,8 +46,6 @@ constexpr std::optional<std::uint8_t> unicode_to_cp437(char32_t c) {
     return std::nullopt;
 }
 
-// Appends the UTF-8 form of a character.
-void append_utf8(std::string& out, char32_t c);
 // The UTF-8 form of code page 437 bytes, each byte as its glyph.
 std::string cp437_to_utf8(std::string_view bytes);
 // Code page 437 bytes for UTF-8 text; what the code page lacks, or what is not valid UTF-8,
@@ -65,32 +65,17 @@ struct Utf8Literal {
 template <std::size_t N>
 constexpr std::array<char, N> to_cp437(const char (&s)[N], std::size_t& length) {
     std::array<char, N> out{};
-    std::size_t i = 0, o = 0;
-    while (i + 1 < N) {  // the last byte is the terminating zero
-        const auto b = static_cast<unsigned char>(s[i]);
-        char32_t c = 0;
-        int extra = 0;
-        if (b < 0x80) {
-            c = b;
-        } else if ((b & 0xE0) == 0xC0) {
-            c = b & 0x1F, extra = 1;
-        } else if ((b & 0xF0) == 0xE0) {
-            c = b & 0x0F, extra = 2;
-        } else if ((b & 0xF8) == 0xF0) {
-            c = b & 0x07, extra = 3;
-        } else {
-            throw "invalid UTF-8 in a text";
-        }
-        for (int k = 1; k <= extra; ++k) {
-            if (i + k >= N - 1 || (static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
-                throw "invalid UTF-8 in a text";
-            c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        }
-        i += 1 + extra;
-        const auto byte = unicode_to_cp437(c);
+    Utf8Decoder decoder;
+    std::size_t o = 0;
+    for (std::size_t i = 0; i + 1 < N; ++i) {  // the last byte is the terminating zero
+        const auto result = decoder.feed(static_cast<unsigned char>(s[i]));
+        if (result.status == Utf8Decoder::Status::incomplete) continue;
+        if (result.status != Utf8Decoder::Status::complete) throw "invalid UTF-8 in a text";
+        const auto byte = unicode_to_cp437(result.ch);
         if (!byte) throw "a character that code page 437 lacks";
         out[o++] = static_cast<char>(*byte);
     }
+    if (decoder.pending()) throw "invalid UTF-8 in a text";
     length = o;
     return out;
 }

@@ -1,4 +1,4 @@
-// Where finished frames go: a real terminal, or nowhere in tests.
+// Where finished frames go: a terminal, a canvas, or a test's record.
 #pragma once
 
 #include "console/screen.hpp"
@@ -8,8 +8,8 @@ namespace console {
 class Display {
   public:
     virtual ~Display() = default;
-    // Makes the frame visible before returning. Called after every console operation, and
-    // again after every wake-up while waiting, so that a display can repaint after a resize.
+    // Makes the frame visible before returning. Called after every console operation that
+    // changes what is shown.
     virtual void present(const Frame& frame) = 0;
 };
 

@@ -2,71 +2,32 @@
 
 namespace console {
 
-void Keyboard::signal_change() {
-    {
-        std::lock_guard lock(mutex_);
-        ++generation_;
-    }
-    changed_.notify_all();
-}
-
 void Keyboard::push(KeyEvent key) {
-    {
-        std::lock_guard lock(mutex_);
-        if (queue_.size() < kCapacity) queue_.push_back(key);
-        key_pressed_.store(true);
-        ++generation_;
-    }
-    changed_.notify_all();
+    if (queue_.size() < kCapacity) queue_.push_back(key);
+    key_pressed_ = true;
 }
 
 void Keyboard::request_break() {
-    // The break key goes down like any key, so it also cuts a pause short.
-    key_pressed_.store(true);
-    break_.store(true);
-    signal_change();
+    key_pressed_ = true;
+    break_ = true;
 }
 
-void Keyboard::close() {
-    closed_.store(true);
-    signal_change();
-}
-
-void Keyboard::notify() {
-    signal_change();
+void Keyboard::deliver(const InputEvent& event) {
+    switch (event.kind) {
+        case InputEvent::Kind::key:
+            return push(event.key);
+        case InputEvent::Kind::press:
+            return press();
+        case InputEvent::Kind::break_key:
+            return request_break();
+    }
 }
 
 std::optional<KeyEvent> Keyboard::pop() {
-    std::lock_guard lock(mutex_);
     if (queue_.empty()) return std::nullopt;
-    KeyEvent key = queue_.front();
+    const KeyEvent key = queue_.front();
     queue_.pop_front();
     return key;
-}
-
-bool Keyboard::empty() const {
-    std::lock_guard lock(mutex_);
-    return queue_.empty();
-}
-
-std::size_t Keyboard::size() const {
-    std::lock_guard lock(mutex_);
-    return queue_.size();
-}
-
-void Keyboard::clear() {
-    std::lock_guard lock(mutex_);
-    queue_.clear();
-}
-
-void Keyboard::wait_until(std::optional<Clock::time_point> deadline) {
-    std::unique_lock lock(mutex_);
-    auto news = [this] { return generation_ != seen_generation_; };
-    if (deadline)
-        changed_.wait_until(lock, *deadline, news);
-    else
-        changed_.wait(lock, news);
-    seen_generation_ = generation_;
 }
 
 }  // namespace console

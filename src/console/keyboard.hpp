@@ -1,14 +1,11 @@
-// The keyboard queue and its two flags, shared between the thread that decodes terminal input
-// and the game's own thread.
+// The keyboard as the console sees it: the queue of key events typed ahead, the key-pressed
+// flag, the break request and the end of input. The game runs on one thread and front ends
+// fill this only from within the console's waits, so it is a plain queue.
 #pragma once
 
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <mutex>
 #include <optional>
 
 namespace console {
@@ -31,50 +28,52 @@ inline constexpr std::uint8_t kUp = 72, kDown = 80, kLeft = 75, kRight = 77, kHo
                               kF1 = 59;  // F1-F10 are 59-68
 }  // namespace extended
 
-// A bounded FIFO of key events (type-ahead), the key-pressed flag, the break request, and the
-// end-of-input mark. Filled by whatever reads the keys (the terminal's clock while the game
-// waits, a test's virtual clock), drained by the console; safe to fill from another thread,
-// and every change wakes a waiter in wait_until().
+// What a front end's input gives the console: a key event, a key that went down without one
+// (a modifier alone), or the break key.
+struct InputEvent {
+    enum class Kind : std::uint8_t { key, press, break_key };
+    Kind kind = Kind::key;
+    KeyEvent key{};
+
+    static constexpr InputEvent of(KeyEvent key) { return {Kind::key, key}; }
+    static constexpr InputEvent character(std::uint8_t c) { return of(KeyEvent::character(c)); }
+    static constexpr InputEvent special(std::uint8_t ext) { return of(KeyEvent::special(ext)); }
+    static constexpr InputEvent press() { return {Kind::press, {}}; }
+    static constexpr InputEvent break_key() { return {Kind::break_key, {}}; }
+    friend bool operator==(const InputEvent&, const InputEvent&) = default;
+};
+
 class Keyboard {
   public:
-    using Clock = std::chrono::steady_clock;
     static constexpr std::size_t kCapacity = 4096;
 
     // Queues a key; a full queue drops it. The key-pressed flag is set either way.
     void push(KeyEvent key);
-    // The break key: never queued, only requested.
+    // A key went down that delivers no key event (Shift alone, say): it still ends a pause.
+    void press() { key_pressed_ = true; }
+    // The break key: never queued, only requested. It goes down like any key, so it also
+    // ends a pause.
     void request_break();
     // No more keys will ever come (end of input, terminal gone).
-    void close();
-    // Wakes a waiter without any key, so that it can look at other news (a resize, say).
-    void notify();
+    void close() { closed_ = true; }
+    void deliver(const InputEvent& event);
 
     std::optional<KeyEvent> pop();
-    bool empty() const;
-    std::size_t size() const;
-    void clear();
+    bool empty() const { return queue_.empty(); }
+    std::size_t size() const { return queue_.size(); }
+    void clear() { queue_.clear(); }
 
-    bool key_pressed() const { return key_pressed_.load(); }
-    void clear_key_pressed() { key_pressed_.store(false); }
-    bool break_requested() const { return break_.load(); }
-    void clear_break() { break_.store(false); }
-    bool closed() const { return closed_.load(); }
-
-    // Blocks until something changed since the last call (a key, a break, close, notify) or
-    // the deadline passes; without a deadline, only the former. Spurious returns are allowed.
-    void wait_until(std::optional<Clock::time_point> deadline);
+    bool key_pressed() const { return key_pressed_; }
+    void clear_key_pressed() { key_pressed_ = false; }
+    bool break_requested() const { return break_; }
+    void clear_break() { break_ = false; }
+    bool closed() const { return closed_; }
 
   private:
-    void signal_change();
-
-    mutable std::mutex mutex_;
-    std::condition_variable changed_;
     std::deque<KeyEvent> queue_;
-    std::uint64_t generation_ = 0;  // bumped on every change, guarded by mutex_
-    std::uint64_t seen_generation_ = 0;
-    std::atomic<bool> key_pressed_{false};
-    std::atomic<bool> break_{false};
-    std::atomic<bool> closed_{false};
+    bool key_pressed_ = false;
+    bool break_ = false;
+    bool closed_ = false;
 };
 
 }  // namespace console

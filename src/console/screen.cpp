@@ -61,10 +61,13 @@ void Screen::newline() {
         scroll();
 }
 
+bool Screen::fit_needs_newline(std::size_t length) const {
+    return !wrap_pending_ && length <= kColumns &&
+           frame_.cursor_column + static_cast<int>(length) - 1 > kColumns;
+}
+
 void Screen::print_text(std::string_view bytes) {
-    const auto length = static_cast<int>(bytes.size());
-    if (!wrap_pending_ && length <= kColumns && frame_.cursor_column + length - 1 > kColumns)
-        newline();
+    if (fit_needs_newline(bytes.size())) newline();
     write(bytes);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -75,6 +76,9 @@ class Screen {
     void newline();
     // Rows 2-25 move up; row 25 becomes spaces in the current colour.
     void scroll();
+    // The fit rule: whether a text of `length` bytes starts on the next row, because it does
+    // not fit in the rest of this one but would fit on a row of its own.
+    bool fit_needs_newline(std::size_t length) const;
     // print_text without the break check: the fit rule, then character writing.
     void print_text(std::string_view bytes);
     // The line editor's erase: step back one cell (across a row boundary, or onto (25, 80)

@@ -1,7 +1,7 @@
 # Helpers for the end-to-end scenarios: each scenario runs the real binary in a tmux server of
 # its own, drives it with send-keys and signals, and reads it back with capture-pane. Sourced
 # by run_all.sh in the subshell that runs one scenario, which sets BINARY (the program),
-# E2E_NAME (the scenario) and E2E_RESULTS (where a failure or skip leaves its reason).
+# E2E_NAME (the scenario) and E2E_RESULTS (where a failure leaves its reason).
 
 E2E_TIMEOUT=${E2E_TIMEOUT:-30}  # seconds any one screen may take to appear
 
@@ -71,11 +71,6 @@ fail() {
     echo "$*" >"$E2E_RESULTS/$E2E_NAME.reason"
     echo "FAIL: $*" >&2
     exit 1
-}
-
-skip() {
-    echo "$*" >"$E2E_RESULTS/$E2E_NAME.reason"
-    exit 77
 }
 
 # try_wait DESCRIPTION COMMAND...: polls COMMAND until it succeeds; 1 when time is up.

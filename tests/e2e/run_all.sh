@@ -1,7 +1,7 @@
 #!/bin/bash
 # Runs every end-to-end scenario against the given binary, all at once (each has a tmux server
 # of its own), prints one line per scenario and "N passed, M failed", and fails if any failed.
-# A scenario may skip (exit 77), for instance while the part of the game it needs is missing.
+# Every scenario either passes or fails: none is skipped.
 #
 #   run_all.sh BINARY [SCENARIO...]   (default: every scenario_* in the files sourced below)
 #
@@ -47,7 +47,7 @@ for name in "${names[@]}"; do
     echo $! >"$E2E_RESULTS/$name.pid"
 done
 
-passed=0 failed=0 skipped=0
+passed=0 failed=0
 for name in "${names[@]}"; do
     wait "$(<"$E2E_RESULTS/$name.pid")"
     status=$?
@@ -58,10 +58,6 @@ for name in "${names[@]}"; do
             echo "PASS $name${note:+ ($note)}"
             ((passed++))
             ;;
-        77)
-            echo "SKIP $name: $reason"
-            ((skipped++))
-            ;;
         *)
             echo "FAIL $name: ${reason:-exit status $status}${note:+ ($note)}"
             sed 's/^/    /' "$E2E_RESULTS/$name.log"
@@ -70,6 +66,5 @@ for name in "${names[@]}"; do
     esac
 done
 
-((skipped == 0)) || echo "$skipped skipped"
 echo "$passed passed, $failed failed"
 ((failed == 0))

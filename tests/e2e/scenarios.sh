@@ -192,12 +192,11 @@ scenario_output_gone() {
     expect_clean_exit
 }
 
-# The credits, then the briefing with the first scene; skips while the story is not there.
+# The credits, then the briefing with the first scene.
 to_first_prompt() {
     to_credits
     keys Space
-    try_wait "the first command prompt" first_prompt_shown ||
-        skip "the briefing and its first command prompt never appeared (is the story written yet?)"
+    wait_for "the briefing and its first command prompt" first_prompt_shown
 }
 
 # "X" at the first prompt shows the exit credits; a key then ends the program, the credits

@@ -1,0 +1,46 @@
+// The game's frames on the terminal: each frame rendered by difference from the one before and
+// written at once. While the terminal is smaller than the canvas it shows the size notice
+// instead; a resize or a stop repaints in full.
+#pragma once
+
+#include <functional>
+
+#include "console/display.hpp"
+#include "terminal/output.hpp"
+#include "terminal/render.hpp"
+#include "terminal/size_notice.hpp"
+
+namespace terminal {
+
+class TerminalDisplay final : public console::Display {
+  public:
+    // `lost` is called once when the terminal stops taking output.
+    TerminalDisplay(TerminalOutput& output, std::function<TerminalSize()> query_size,
+                    std::function<void()> lost);
+
+    void present(const Frame& frame) override;
+    // The terminal's size or contents may have changed (a resize, a stop): looks the size up
+    // again and shows the last frame in full, or the notice.
+    void repaint();
+
+    TerminalSize size() const { return size_; }
+    bool too_small() const;
+    // The frame last presented: what the terminal shows, unless the notice hides it.
+    const Frame& shown() const { return shown_; }
+
+  private:
+    void paint(const Frame& frame);
+    void report_lost();
+
+    TerminalOutput& output_;
+    std::function<TerminalSize()> query_size_;
+    std::function<void()> lost_;
+    TerminalSize size_;
+    bool full_ = true;  // the next paint is a full one
+    bool notice_shown_ = false;
+    bool lost_reported_ = false;
+    Frame shown_{};
+    TerminalState state_{};
+};
+
+}  // namespace terminal

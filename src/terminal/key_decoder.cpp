@@ -1,0 +1,367 @@
+#include "terminal/key_decoder.hpp"
+
+#include <iterator>
+#include <optional>
+#include <string_view>
+
+#include "console/cp437.hpp"
+
+namespace terminal {
+namespace {
+
+using console::unicode_to_cp437;
+
+enum class Action : std::uint8_t { special, character, paste_begin, paste_end };
+
+struct Sequence {
+    std::string_view bytes;  // canonical form without the leading ESC, see canonical_form()
+    Action action;
+    std::uint8_t code;  // the extended code or the character
+};
+
+using namespace console::extended;
+
+// Every escape sequence the decoder knows. Modifier parameters are stripped before the lookup,
+// so CSI 1;5A finds "[A" and CSI 3;2~ finds "[3~".
+constexpr Sequence kSequences[] = {
+    // Cursor keys, in normal (CSI) and application (SS3) cursor mode.
+    {"[A", Action::special, kUp},
+    {"[B", Action::special, kDown},
+    {"[C", Action::special, kRight},
+    {"[D", Action::special, kLeft},
+    {"OA", Action::special, kUp},
+    {"OB", Action::special, kDown},
+    {"OC", Action::special, kRight},
+    {"OD", Action::special, kLeft},
+    // The editing block; xterm, VT220, rxvt and the Linux console each send Home and End their
+    // own way.
+    {"[H", Action::special, kHome},
+    {"OH", Action::special, kHome},
+    {"[1~", Action::special, kHome},
+    {"[7~", Action::special, kHome},
+    {"[F", Action::special, kEnd},
+    {"OF", Action::special, kEnd},
+    {"[4~", Action::special, kEnd},
+    {"[8~", Action::special, kEnd},
+    {"[2~", Action::special, kInsert},
+    {"[3~", Action::special, kDelete},
+    {"[5~", Action::special, kPageUp},
+    {"[6~", Action::special, kPageDown},
+    {"[Z", Action::special, 15},  // Shift-Tab
+    {"[E", Action::special, 76},  // the number pad's 5 with Num Lock off
+    {"OE", Action::special, 76},
+    {"[G", Action::special, 76},
+    // F1-F10 are 59-68 on the PC.
+    {"OP", Action::special, kF1},
+    {"OQ", Action::special, kF1 + 1},
+    {"OR", Action::special, kF1 + 2},
+    {"OS", Action::special, kF1 + 3},
+    {"[11~", Action::special, kF1},
+    {"[12~", Action::special, kF1 + 1},
+    {"[13~", Action::special, kF1 + 2},
+    {"[14~", Action::special, kF1 + 3},
+    {"[15~", Action::special, kF1 + 4},
+    {"[17~", Action::special, kF1 + 5},
+    {"[18~", Action::special, kF1 + 6},
+    {"[19~", Action::special, kF1 + 7},
+    {"[20~", Action::special, kF1 + 8},
+    {"[21~", Action::special, kF1 + 9},
+    {"[23~", Action::special, 133},  // F11 and F12 have codes of their own
+    {"[24~", Action::special, 134},
+    {"[P", Action::special, kF1},  // xterm's F1-F4 with a modifier: CSI 1;2P and so on
+    {"[Q", Action::special, kF1 + 1},
+    {"[R", Action::special, kF1 + 2},
+    {"[S", Action::special, kF1 + 3},
+    {"[[A", Action::special, kF1},  // the Linux console's F1-F5
+    {"[[B", Action::special, kF1 + 1},
+    {"[[C", Action::special, kF1 + 2},
+    {"[[D", Action::special, kF1 + 3},
+    {"[[E", Action::special, kF1 + 4},
+    // The number pad in application keypad mode types what its keys say.
+    {"Op", Action::character, '0'},
+    {"Oq", Action::character, '1'},
+    {"Or", Action::character, '2'},
+    {"Os", Action::character, '3'},
+    {"Ot", Action::character, '4'},
+    {"Ou", Action::character, '5'},
+    {"Ov", Action::character, '6'},
+    {"Ow", Action::character, '7'},
+    {"Ox", Action::character, '8'},
+    {"Oy", Action::character, '9'},
+    {"Oj", Action::character, '*'},
+    {"Ok", Action::character, '+'},
+    {"Ol", Action::character, ','},
+    {"Om", Action::character, '-'},
+    {"On", Action::character, '.'},
+    {"Oo", Action::character, '/'},
+    {"OX", Action::character, '='},
+    {"OM", Action::character, 13},
+    // Bracketed paste.
+    {"[200~", Action::paste_begin, 0},
+    {"[201~", Action::paste_end, 0},
+};
+
+constexpr std::uint8_t kEsc = 27;
+constexpr std::uint8_t kBreakByte = 28;  // Ctrl-\ stands for Ctrl-Break
+constexpr std::uint8_t kBackspace = 8;
+constexpr std::uint8_t kDel = 127;
+
+constexpr auto character = InputEvent::character;
+constexpr auto special = InputEvent::special;
+constexpr auto break_key = InputEvent::break_key;
+
+// The PC's extended code for Alt with the key that typed `byte`; 0 where the PC has none that
+// the game could tell apart.
+std::uint8_t alt_code(std::uint8_t byte) {
+    constexpr std::string_view rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm", "1234567890"};
+    constexpr std::uint8_t row_start[] = {16, 30, 44, 120};
+    if (byte == kDel || byte == kBackspace) return 14;
+    if (byte == '\r') return 28;
+    if (byte == '-') return 130;
+    if (byte == '=') return 131;
+    const char c = static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte);
+    for (std::size_t r = 0; r < std::size(rows); ++r) {
+        const auto at = rows[r].find(c);
+        if (at != std::string_view::npos) return static_cast<std::uint8_t>(row_start[r] + at);
+    }
+    return 0;
+}
+
+// The sequence in `held` (ESC, introducer, parameter and intermediate bytes) ended by
+// `final_byte`, with modifiers stripped: only the introducer, the first parameter and the final
+// byte are kept, and a first parameter of 1 is dropped before a letter, where it is the
+// default. Private markers (< = > ?) and intermediate bytes match nothing: no key has them.
+std::optional<std::string> canonical_form(std::string_view held, std::uint8_t final_byte) {
+    std::string_view body = held.substr(1);
+    const std::size_t intro = body.starts_with("[[") ? 2 : 1;
+    std::string_view params = body.substr(intro);
+    for (char c : params)
+        if (!((c >= '0' && c <= '9') || c == ';' || c == ':')) return std::nullopt;
+    std::string_view first = params.substr(0, params.find_first_of(";:"));
+    const bool letter =
+        (final_byte >= 'A' && final_byte <= 'Z') || (final_byte >= 'a' && final_byte <= 'z');
+    if (letter && first == "1") first = {};
+    if (body.front() == 'O') first = {};  // SS3 parameters are only ever modifiers
+    std::string form(body.substr(0, intro));
+    form += first;
+    form.push_back(static_cast<char>(final_byte));
+    return form;
+}
+
+const Sequence* find_sequence(std::string_view form) {
+    for (const Sequence& s : kSequences)
+        if (s.bytes == form) return &s;
+    return nullptr;
+}
+
+}  // namespace
+
+void KeyDecoder::feed(std::uint8_t byte, std::vector<InputEvent>& out) {
+    switch (state_) {
+        case State::ground:
+            return ground(byte, out);
+        case State::escape:
+            return escape(byte, out);
+        case State::csi:
+        case State::ss3:
+            return sequence(byte, out);
+        case State::mouse:
+            return mouse(byte, out);
+        case State::utf8:
+            return utf8(byte, out);
+    }
+}
+
+bool KeyDecoder::pending() const {
+    // A paste arrives in one burst and is closed by its end marker; a pause inside it must not
+    // turn half a marker into typed keys, so nothing in a paste waits for the timeout.
+    return state_ != State::ground && !in_paste_;
+}
+
+void KeyDecoder::timeout(std::vector<InputEvent>& out) {
+    if (in_paste_) return;
+    switch (state_) {
+        case State::ground:
+            return;
+        case State::escape:
+            out.push_back(character(kEsc));
+            break;
+        case State::csi:
+        case State::ss3:
+            // ESC [ and ESC O followed by silence were Alt+[ and Alt+O, not a sequence.
+            if (held_.size() == 2 && !overflow_) out.push_back(special(alt_code(held_[1])));
+            break;
+        case State::mouse:
+            break;
+        case State::utf8:
+            out.push_back(alt_ ? special(0) : character('?'));
+            break;
+    }
+    reset();
+}
+
+void KeyDecoder::reset() {
+    state_ = State::ground;
+    held_.clear();
+    alt_ = false;
+    overflow_ = false;
+    mouse_left_ = 0;
+    utf8_.reset();
+}
+
+void KeyDecoder::ground(std::uint8_t byte, std::vector<InputEvent>& out) {
+    if (byte == kEsc) {
+        state_ = State::escape;
+        held_.assign(1, static_cast<char>(kEsc));
+        return;
+    }
+    if (byte >= 0x80) return start_utf8(byte, false, out);
+    if (in_paste_) {
+        // Pasted text may not edit the line or break the game: only text, Tab and line ends.
+        if ((byte >= 0x20 && byte < kDel) || byte == '\t' || byte == '\r' || byte == '\n')
+            out.push_back(character(byte));
+        return;
+    }
+    switch (byte) {
+        case 0:  // Ctrl-@ (Ctrl-Space), the PC's Ctrl-2
+            out.push_back(special(3));
+            break;
+        case kBreakByte:
+            out.push_back(break_key());
+            break;
+        case kDel:
+            out.push_back(character(kBackspace));
+            break;
+        default:
+            out.push_back(character(byte));
+            break;
+    }
+}
+
+void KeyDecoder::escape(std::uint8_t byte, std::vector<InputEvent>& out) {
+    if (byte == '[' || byte == 'O') {
+        state_ = byte == '[' ? State::csi : State::ss3;
+        held_.push_back(static_cast<char>(byte));
+        return;
+    }
+    if (byte == kEsc) {
+        // The first ESC was the Esc key; the second may start a sequence. In a paste the first
+        // is simply dropped.
+        if (!in_paste_) out.push_back(character(kEsc));
+        return;
+    }
+    reset();
+    if (in_paste_) {
+        // ESC and a character are a two-byte escape sequence, dropped whole; before anything
+        // else the ESC alone is dropped and the byte decoded as pasted text.
+        if (byte < 0x20 || byte > 0x7E) ground(byte, out);
+        return;
+    }
+    if (byte == kBreakByte) return out.push_back(break_key());  // Alt does not disarm the break
+    if (byte >= 0x80) return start_utf8(byte, true, out);
+    out.push_back(special(alt_code(byte)));
+}
+
+// CSI and SS3 follow one grammar: parameter bytes 0x30-0x3F, intermediate bytes 0x20-0x2F and a
+// final byte 0x40-0x7E. Any other byte (a control, DEL, ESC or a byte of UTF-8) cannot belong to
+// a sequence typed by a terminal: it abandons the sequence, which is dropped, and is then decoded
+// on its own, so a Ctrl-\ or an Enter is never lost inside garbage.
+void KeyDecoder::sequence(std::uint8_t byte, std::vector<InputEvent>& out) {
+    if (byte < 0x20 || byte > 0x7E) {
+        abandon_sequence(out);
+        return feed(byte, out);
+    }
+    if (state_ == State::csi && held_.size() == 2) {
+        if (byte == '[') {  // the Linux console's ESC [ [ letter
+            held_.push_back(static_cast<char>(byte));
+            return;
+        }
+        if (byte == 'M' && !in_paste_) {  // an old-style mouse report: CSI M, three raw bytes
+            state_ = State::mouse;
+            mouse_left_ = 3;
+            held_.clear();
+            return;
+        }
+    }
+    if (byte >= 0x40) return finish_sequence(byte, out);
+    if (held_.size() < kMaxHeld)
+        held_.push_back(static_cast<char>(byte));
+    else
+        overflow_ = true;
+}
+
+void KeyDecoder::abandon_sequence(std::vector<InputEvent>& out) {
+    // Nothing came after ESC [ or ESC O: those were Alt+[ and Alt+O, as after a pause.
+    if (held_.size() == 2 && !in_paste_) out.push_back(special(alt_code(held_[1])));
+    reset();
+}
+
+void KeyDecoder::finish_sequence(std::uint8_t final_byte, std::vector<InputEvent>& out) {
+    const bool overflow = overflow_;
+    const auto form = canonical_form(held_, final_byte);
+    reset();
+    if (overflow || !form) return;
+    const Sequence* s = find_sequence(*form);
+    if (!s) {
+        // A VT-style key the table does not name (F13 and up, say) is still a key: it ends a
+        // key wait like any other. Anything else unknown (focus reports, terminal replies)
+        // is dropped.
+        const bool vt_key = final_byte == '~' && form->size() >= 3 && form->size() <= 4 &&
+                            (*form)[0] == '[' && (*form)[1] >= '0' && (*form)[1] <= '9';
+        if (vt_key && !in_paste_) out.push_back(special(0));
+        return;
+    }
+    switch (s->action) {
+        case Action::special:
+            if (!in_paste_) out.push_back(special(s->code));
+            break;
+        case Action::character:
+            if (!in_paste_) out.push_back(character(s->code));
+            break;
+        case Action::paste_begin:
+            in_paste_ = true;
+            break;
+        case Action::paste_end:
+            in_paste_ = false;
+            break;
+    }
+}
+
+void KeyDecoder::mouse(std::uint8_t byte, std::vector<InputEvent>& out) {
+    // The report's bytes are all 32 or above; a control byte means it was cut short.
+    if (byte < 0x20) {
+        reset();
+        return feed(byte, out);
+    }
+    if (--mouse_left_ == 0) reset();
+}
+
+// UTF-8: one "?" for every bad character (an overlong form, a surrogate, a value past U+10FFFF,
+// a stray continuation byte or a character cut short), and the byte that cut it short is
+// decoded afresh.
+void KeyDecoder::start_utf8(std::uint8_t lead, bool alt, std::vector<InputEvent>& out) {
+    state_ = State::utf8;
+    alt_ = alt;
+    utf8(lead, out);
+}
+
+void KeyDecoder::utf8(std::uint8_t byte, std::vector<InputEvent>& out) {
+    using Status = console::Utf8Decoder::Status;
+    const auto result = utf8_.feed(byte);
+    if (result.status == Status::incomplete) return;
+    const bool alt = alt_;
+    reset();
+    if (result.status != Status::complete) {
+        out.push_back(alt ? special(0) : character('?'));
+        if (result.status == Status::invalid_before) feed(byte, out);
+        return;
+    }
+    if (alt) return out.push_back(special(0));  // Alt with a letter the PC has no code for
+    auto cp437 = unicode_to_cp437(result.ch);
+    // The glyphs that share their byte with Backspace, Enter and Esc (◘ ♪ ←) cannot arrive as
+    // themselves: as key events they would edit or end the line, typed or pasted.
+    if (cp437 == 8 || cp437 == 13 || cp437 == 27) cp437.reset();
+    out.push_back(character(cp437.value_or('?')));
+}
+
+}  // namespace terminal

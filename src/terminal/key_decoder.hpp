@@ -1,0 +1,63 @@
+// Terminal input bytes to key events: a push parser that is fed one byte at a time and told
+// when input has paused, so it never reads a file descriptor itself. The sequences it knows
+// live in one table in key_decoder.cpp.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "console/keyboard.hpp"
+#include "console/utf8.hpp"
+
+namespace terminal {
+
+using console::InputEvent;
+
+class KeyDecoder {
+  public:
+    // How long a lone Esc (or any unfinished sequence) may wait for the rest of it.
+    static constexpr std::chrono::milliseconds kTimeout{50};
+
+    // Feeds one byte; every event it completes is appended to `out`.
+    void feed(std::uint8_t byte, std::vector<InputEvent>& out);
+    // True while a partial sequence is held: the caller should call timeout() once no byte has
+    // come for kTimeout.
+    bool pending() const;
+    // Input paused: settle what is held (a lone Esc becomes Esc; a broken UTF-8 character "?";
+    // ESC [ or ESC O with nothing after them Alt+[ or Alt+O; an unfinished escape sequence is
+    // dropped). Inside a bracketed paste it changes nothing: the paste waits for its end marker.
+    void timeout(std::vector<InputEvent>& out);
+
+  private:
+    // Tests look at held_ through this to check that it stays bounded.
+    friend struct KeyDecoderInspector;
+
+    // The most bytes of one escape sequence that are kept; the rest of a longer one is
+    // swallowed up to its final byte without being stored.
+    static constexpr std::size_t kMaxHeld = 64;
+
+    enum class State { ground, escape, csi, ss3, mouse, utf8 };
+
+    void ground(std::uint8_t byte, std::vector<InputEvent>& out);
+    void escape(std::uint8_t byte, std::vector<InputEvent>& out);
+    void sequence(std::uint8_t byte, std::vector<InputEvent>& out);
+    void mouse(std::uint8_t byte, std::vector<InputEvent>& out);
+    void utf8(std::uint8_t byte, std::vector<InputEvent>& out);
+    void start_utf8(std::uint8_t lead, bool alt, std::vector<InputEvent>& out);
+    void finish_sequence(std::uint8_t final_byte, std::vector<InputEvent>& out);
+    void abandon_sequence(std::vector<InputEvent>& out);
+    void reset();
+
+    State state_ = State::ground;
+    std::string held_;           // the bytes of the sequence being read
+    console::Utf8Decoder utf8_;  // the UTF-8 character being read
+    bool alt_ = false;           // the UTF-8 character being read came after an ESC
+    bool overflow_ = false;      // the sequence outgrew kMaxHeld: drop it at its end
+    int mouse_left_ = 0;         // raw bytes of an old-style mouse report still to skip
+    bool in_paste_ = false;      // between the start and end markers of a bracketed paste
+};
+
+}  // namespace terminal

@@ -1,0 +1,74 @@
+#include "terminal/session.hpp"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "terminal/sequences.hpp"
+
+namespace terminal {
+
+TerminalSize query_size(int out_fd, int in_fd) {
+    for (int fd : {out_fd, in_fd}) {
+        winsize ws{};
+        if (::ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0)
+            return {ws.ws_col, ws.ws_row};
+    }
+    return {};
+}
+
+TerminalSession::TerminalSession(int in_fd, TerminalOutput& output)
+    : in_fd_(in_fd), output_(output) {
+    termios saved{};
+    if (::isatty(in_fd) && ::tcgetattr(in_fd, &saved) == 0) saved_ = saved;
+}
+
+void TerminalSession::push_into_scrollback(int rows) {
+    output_.queue(cursor_position(rows, 1) + std::string(static_cast<std::size_t>(rows), '\n'));
+    output_.flush();
+}
+
+void TerminalSession::enter() {
+    if (saved_ && ::tcsetattr(in_fd_, TCSADRAIN, &raw_mode()) == 0) {
+        undo_.push([this] {
+            output_.flush();  // every byte before it was written in the game's modes
+            ::tcsetattr(in_fd_, TCSADRAIN, &*saved_);
+        });
+    }
+    // Runs after every mode is undone: the scroll region's reset homes the cursor.
+    undo_.push([this] { output_.queue(cursor_position(final_row_, final_column_)); });
+    for (const Mode& mode : kModes) {
+        output_.queue(mode.set);
+        undo_.push([&mode, this] { output_.queue(mode.reset); });
+    }
+    output_.flush();
+}
+
+void TerminalSession::leave(int row, int column) {
+    final_row_ = row;
+    final_column_ = column;
+    undo_.unwind();
+    output_.flush();
+}
+
+void TerminalSession::reapply_input_mode() {
+    if (saved_) ::tcsetattr(in_fd_, TCSADRAIN, &raw_mode());
+}
+
+// Raw input: every key as it comes, all eight bits of it, Ctrl-C, Ctrl-Z and Ctrl-\ as bytes,
+// Enter as 13, no echo, no flow control (as cfmakeraw, but output processing is left as the
+// user had it).
+const termios& TerminalSession::raw_mode() {
+    raw_ = *saved_;
+    raw_.c_iflag &=
+        ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+    raw_.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | ISIG | IEXTEN);
+    raw_.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+    raw_.c_cflag |= CS8;
+    raw_.c_cc[VMIN] = 1;
+    raw_.c_cc[VTIME] = 0;
+    return raw_;
+}
+
+}  // namespace terminal

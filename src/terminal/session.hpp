@@ -1,0 +1,49 @@
+// The terminal modes of a run. enter() sets each one and pushes its undo; leave() undoes them
+// newest first, which ends with: colours reset, whole-screen scrolling, the cursor where the
+// game left it and visible, and the terminal settings exactly as they were.
+#pragma once
+
+#include <termios.h>
+
+#include <optional>
+
+#include "terminal/output.hpp"
+#include "terminal/size_notice.hpp"
+#include "terminal/undo_stack.hpp"
+
+namespace terminal {
+
+// The terminal's size from out_fd, or in_fd; the canvas size when neither is a terminal.
+TerminalSize query_size(int out_fd, int in_fd);
+
+class TerminalSession {
+  public:
+    TerminalSession(int in_fd, TerminalOutput& output);
+
+    // The settings found at start, if input is a terminal.
+    const std::optional<termios>& saved_termios() const { return saved_; }
+
+    // Moves what the terminal showed into its scrollback, so that nothing of the user's shell
+    // session is painted over: as many new lines on the bottom row as the terminal has rows.
+    void push_into_scrollback(int rows);
+
+    void enter();
+    // Undoes every mode; the cursor is left at (row, column), where the game left it.
+    void leave(int row, int column);
+
+    // After a stop that was not ours the shell may have put its own settings back.
+    void reapply_input_mode();
+
+  private:
+    const termios& raw_mode();
+
+    int in_fd_;
+    TerminalOutput& output_;
+    std::optional<termios> saved_;
+    termios raw_{};
+    UndoStack undo_;
+    int final_row_ = 1;
+    int final_column_ = 1;
+};
+
+}  // namespace terminal

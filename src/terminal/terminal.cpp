@@ -1,0 +1,100 @@
+#include "terminal/terminal.hpp"
+
+#include <csignal>
+
+#include "terminal/display.hpp"
+#include "terminal/input.hpp"
+#include "terminal/output.hpp"
+#include "terminal/session.hpp"
+#include "terminal/signals.hpp"
+#include "terminal/undo_stack.hpp"
+
+namespace terminal {
+namespace {
+
+// Everything a game on the terminal needs, set up in order, each step pushing its undo, and
+// taken down by finish() (or the destructor) in reverse.
+class TerminalRun {
+  public:
+    TerminalRun(int in_fd, int out_fd)
+        : output_(out_fd),
+          session_(in_fd, output_),
+          display_(
+              output_, [=] { return query_size(out_fd, in_fd); },
+              [this] {
+                  // The terminal went away: the game ends as by the break key.
+                  keyboard_.request_break();
+                  keyboard_.close();
+              }),
+          events_(in_fd, signals_,
+                  TerminalEvents::Actions{
+                      .suspend = [this] { suspend(); },
+                      .resumed =
+                          [this] {
+                              session_.reapply_input_mode();
+                              display_.repaint();
+                          },
+                      .resized = [this] { display_.repaint(); },
+                      .held = [this] { return display_.too_small(); },
+                  }) {
+        signals_.install(undo_);
+        session_.push_into_scrollback(display_.size().rows);
+        session_.enter();
+        arm_crash_restore(in_fd, out_fd, session_.saved_termios());
+        undo_.push([this] {
+            leave();
+            disarm_crash_restore();
+        });
+    }
+    TerminalRun(const TerminalRun&) = delete;
+    TerminalRun& operator=(const TerminalRun&) = delete;
+    ~TerminalRun() { finish(); }
+
+    void finish() { undo_.unwind(); }
+
+    console::Keyboard& keyboard() { return keyboard_; }
+    console::EventSource& events() { return events_; }
+    console::Display& display() { return display_; }
+
+  private:
+    // The cursor goes where the game's last frame had it.
+    void leave() { session_.leave(display_.shown().cursor_row, display_.shown().cursor_column); }
+
+    // SIGTSTP from outside: give the terminal back, stop, and take it over again on SIGCONT.
+    // Handled on the game's thread, so the game draws nothing meanwhile.
+    void suspend() {
+        leave();
+        ::raise(SIGSTOP);
+        session_.enter();
+        display_.repaint();
+    }
+
+    console::Keyboard keyboard_;
+    TerminalOutput output_;
+    SignalPipe signals_;
+    TerminalSession session_;
+    TerminalDisplay display_;
+    TerminalEvents events_;
+    UndoStack undo_;  // last member: unwound before anything it refers to is destroyed
+};
+
+}  // namespace
+
+int run_on_terminal(int in_fd, int out_fd, const std::function<void(console::Console&)>& game) {
+    TerminalRun run(in_fd, out_fd);
+    console::Console console(run.keyboard(), run.events(), run.display());
+    try {
+        game(console);
+    } catch (const console::ProgramEnd& end) {
+        run.finish();
+        return end.status;
+    } catch (...) {
+        // The terminal first, so that whatever reports the error writes to a sane one.
+        run.finish();
+        throw;
+    }
+    run.finish();
+    return 0;
+}
+
+}  // namespace terminal

@@ -1,0 +1,554 @@
+#include "terminal/key_decoder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <ostream>
+#include <random>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "console/cp437.hpp"
+
+namespace terminal {
+
+struct KeyDecoderInspector {
+    static std::size_t held(const KeyDecoder& d) { return d.held_.size(); }
+    static constexpr std::size_t kMaxHeld = KeyDecoder::kMaxHeld;
+};
+
+}  // namespace terminal
+
+namespace console {
+
+void PrintTo(const InputEvent& e, std::ostream* os) {
+    if (e.kind == InputEvent::Kind::break_key)
+        *os << "break";
+    else if (e.kind == InputEvent::Kind::press)
+        *os << "press";
+    else if (e.key.has_character())
+        *os << "char " << int{e.key.code};
+    else
+        *os << "special " << int{e.key.extended};
+}
+
+}  // namespace console
+
+namespace {
+
+using console::InputEvent;
+using console::KeyEvent;
+using terminal::KeyDecoder;
+using terminal::KeyDecoderInspector;
+using Events = std::vector<InputEvent>;
+
+static_assert(KeyDecoder::kTimeout > std::chrono::milliseconds{0} &&
+              KeyDecoder::kTimeout <= std::chrono::milliseconds{50});
+
+InputEvent ch(std::uint8_t c) {
+    return {InputEvent::Kind::key, KeyEvent::character(c)};
+}
+InputEvent sp(std::uint8_t ext) {
+    return {InputEvent::Kind::key, KeyEvent::special(ext)};
+}
+InputEvent brk() {
+    return {InputEvent::Kind::break_key, {}};
+}
+
+// Every byte as the character of the same code.
+Events chars(std::string_view bytes) {
+    Events out;
+    for (char b : bytes) out.push_back(ch(static_cast<std::uint8_t>(b)));
+    return out;
+}
+
+void feed(KeyDecoder& d, std::string_view bytes, Events& out) {
+    for (char b : bytes) d.feed(static_cast<std::uint8_t>(b), out);
+}
+
+// Feeds the chunks with a pause between each two and after the last, as the terminal's reader
+// does when the terminal falls silent. timeout() is called whether or not pending() says so: a
+// timeout with nothing pending must change nothing.
+Events decode(std::vector<std::string_view> chunks) {
+    KeyDecoder d;
+    Events out;
+    for (std::string_view chunk : chunks) {
+        feed(d, chunk, out);
+        d.timeout(out);
+    }
+    return out;
+}
+
+Events decode(std::string_view bytes) {
+    return decode(std::vector{bytes});
+}
+
+// A paste's start marker is taken whole: a pause inside it is a pause inside a sequence.
+Events decode_with_pause_after_every_byte(std::string_view bytes) {
+    constexpr std::string_view paste_start = "\033[200~";
+    std::vector<std::string_view> chunks;
+    std::size_t i = 0;
+    if (bytes.starts_with(paste_start)) {
+        chunks.push_back(paste_start);
+        i = paste_start.size();
+    }
+    for (; i < bytes.size(); ++i) chunks.push_back(bytes.substr(i, 1));
+    return decode(chunks);
+}
+
+using namespace std::string_literals;
+namespace ext = console::extended;
+
+// What a pause after every byte does to a row.
+enum class Pauses {
+    no_effect,  // every byte is a key of its own, or it is inside a paste
+    split,      // an escape sequence: every byte becomes the key it is alone (ESC the Esc key)
+    other,      // see PausesThatMatter
+};
+
+struct Case {
+    const char* name;
+    std::string bytes;
+    Events events;
+    Pauses pauses;
+};
+
+const std::vector<Case>& cases() {
+    using P = Pauses;
+    static const std::vector<Case> table = {
+        // Single bytes.
+        {"printable ASCII", " Az~09[O", chars(" Az~09[O"), P::no_effect},
+        {"Enter is CR", "\r", {ch(13)}, P::no_effect},
+        {"Ctrl-J is LF", "\n", {ch(10)}, P::no_effect},
+        {"Tab", "\t", {ch(9)}, P::no_effect},
+        {"DEL is Backspace", "\x7f", {ch(8)}, P::no_effect},
+        {"Ctrl-H is Backspace", "\b", {ch(8)}, P::no_effect},
+        {"Ctrl-C and Ctrl-Z are characters", "\x03\x1a", {ch(3), ch(26)}, P::no_effect},
+        {"other control codes", "\x01\x1d\x1e\x1f", chars("\x01\x1d\x1e\x1f"), P::no_effect},
+        {"Ctrl-\\ is the break key", "\x1c", {brk()}, P::no_effect},
+        {"Ctrl-@ is the PC's Ctrl-2", "\0"s, {sp(3)}, P::no_effect},
+        {"Esc alone", "\033", {ch(27)}, P::no_effect},
+        {"Esc Esc", "\033\033", {ch(27), ch(27)}, P::no_effect},
+
+        // UTF-8 to code page 437.
+        {"Finnish letters",
+         "äöÄÖåÅ",
+         {ch(132), ch(148), ch(142), ch(153), ch(134), ch(143)},
+         P::other},
+        {"pound and e acute", "£é", {ch(156), ch(130)}, P::other},
+        {"box drawing and Greek", "╬ßΩ", {ch(206), ch(225), ch(234)}, P::other},
+        {"glyphs of control codes", "☺⌂", {ch(1), ch(127)}, P::other},
+        {"glyphs that would edit the line", "◘♪←", {ch('?'), ch('?'), ch('?')}, P::other},
+        {"no-break space", "\u00a0", {ch(255)}, P::other},
+        {"characters the code page lacks", "€😀\u0080", {ch('?'), ch('?'), ch('?')}, P::other},
+
+        // Cursor keys, with and without modifiers.
+        {"CSI arrows",
+         "\033[A\033[B\033[C\033[D",
+         {sp(ext::kUp), sp(ext::kDown), sp(ext::kRight), sp(ext::kLeft)},
+         P::split},
+        {"SS3 arrows",
+         "\033OA\033OB\033OC\033OD",
+         {sp(ext::kUp), sp(ext::kDown), sp(ext::kRight), sp(ext::kLeft)},
+         P::split},
+        {"modified arrows",
+         "\033[1;5A\033[1;2B\033[1;3C\033[1;8D",
+         {sp(ext::kUp), sp(ext::kDown), sp(ext::kRight), sp(ext::kLeft)},
+         P::split},
+        {"Esc then Up", "\033\033[A", {ch(27), sp(ext::kUp)}, P::split},
+        {"keys between characters", "a\033[Db", {ch('a'), sp(ext::kLeft), ch('b')}, P::split},
+
+        // The editing block.
+        {"Home", "\033[H\033[1~\033[7~\033OH\033[1;5H", Events(5, sp(ext::kHome)), P::split},
+        {"End", "\033[F\033[4~\033[8~\033OF\033[4;2~", Events(5, sp(ext::kEnd)), P::split},
+        {"Insert Delete PageUp PageDown",
+         "\033[2~\033[3~\033[3;5~\033[5~\033[6~",
+         {sp(ext::kInsert), sp(ext::kDelete), sp(ext::kDelete), sp(ext::kPageUp),
+          sp(ext::kPageDown)},
+         P::split},
+        {"Shift-Tab", "\033[Z", {sp(15)}, P::split},
+
+        // Function keys.
+        {"SS3 F1-F4", "\033OP\033OQ\033OR\033OS", {sp(59), sp(60), sp(61), sp(62)}, P::split},
+        {"CSI F1-F5",
+         "\033[11~\033[12~\033[13~\033[14~\033[15~",
+         {sp(59), sp(60), sp(61), sp(62), sp(63)},
+         P::split},
+        {"CSI F6-F10",
+         "\033[17~\033[18~\033[19~\033[20~\033[21~",
+         {sp(64), sp(65), sp(66), sp(67), sp(68)},
+         P::split},
+        {"Linux console F1-F5",
+         "\033[[A\033[[B\033[[C\033[[D\033[[E",
+         {sp(59), sp(60), sp(61), sp(62), sp(63)},
+         P::split},
+        {"modified function keys",
+         "\033O1;2P\033[15;5~\033[21;2~\033O2Q\033[1;5R\033[1;2S",
+         {sp(59), sp(63), sp(68), sp(60), sp(61), sp(62)},
+         P::split},
+        {"F11 and F12", "\033[23~\033[24~\033[24;2~", {sp(133), sp(134), sp(134)}, P::split},
+        {"number pad 5 without Num Lock", "\033[E\033OE\033[G", {sp(76), sp(76), sp(76)}, P::split},
+
+        // The number pad in application mode.
+        {"number pad", "\033Op\033Ot\033Oy\033Ok\033On\033OM", chars("049+.\r"), P::split},
+
+        // Alt combinations.
+        {"Alt top row", "\033q\033o\033p", {sp(16), sp(24), sp(25)}, P::split},
+        {"Alt home row", "\033a\033l", {sp(30), sp(38)}, P::split},
+        {"Alt bottom row", "\033z\033m", {sp(44), sp(50)}, P::split},
+        {"Alt upper case", "\033Q\033A\033Z\033M", {sp(16), sp(30), sp(44), sp(50)}, P::split},
+        {"Alt digits", "\0331\0339\0330", {sp(120), sp(128), sp(129)}, P::split},
+        {"Alt minus and equals", "\033-\033=", {sp(130), sp(131)}, P::split},
+        {"Alt other characters", "\033,\033 \033~", {sp(0), sp(0), sp(0)}, P::split},
+        {"Alt Backspace", "\033\x7f\033\b", {sp(14), sp(14)}, P::other},
+        {"Alt Enter", "\033\r", {sp(28)}, P::other},
+        {"Alt with a control code", "\033\t\033\x03", {sp(0), sp(0)}, P::other},
+        {"Alt with a letter beyond ASCII", "\033ä", {sp(0)}, P::other},
+        {"Alt does not disarm the break key", "\033\x1c", {brk()}, P::other},
+
+        // Bracketed paste.
+        {"paste", "\033[200~Hei, maailma!\033[201~", chars("Hei, maailma!"), P::no_effect},
+        {"paste keeps Tab and line ends", "\033[200~a\tb\r\nc\033[201~", chars("a\tb\r\nc"),
+         P::no_effect},
+        {"paste decodes UTF-8",
+         "\033[200~ä€\303A\033[201~",
+         {ch(132), ch('?'), ch('?'), ch('A')},
+         P::no_effect},
+        {"paste drops control bytes",
+         "\033[200~a\x7f\b\x1c\x03\033\0b\033[201~"s,
+         {ch('a'), ch('b')},
+         P::no_effect},
+        {"paste drops escape sequences",
+         "\033[200~\033[31mr\033[A\033OPs\0337t\033\033[Bu\033[201~", chars("rstu"), P::no_effect},
+        {"paste ignores a nested start", "\033[200~a\033[200~b\033[201~c", chars("abc"),
+         P::no_effect},
+        {"keys work again after a paste",
+         "\033[200~a\033[201~\x7f\x1c",
+         {ch('a'), ch(8), brk()},
+         P::no_effect},
+    };
+    return table;
+}
+
+TEST(KeyDecoder, DecodesTable) {
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(decode(c.bytes), c.events);
+    }
+}
+
+TEST(KeyDecoder, PausesBetweenWholeKeysChangeNothing) {
+    for (const Case& c : cases()) {
+        if (c.pauses != Pauses::no_effect) continue;
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(decode_with_pause_after_every_byte(c.bytes), c.events);
+    }
+}
+
+TEST(KeyDecoder, PausesInsideAnEscapeSequenceSplitIt) {
+    for (const Case& c : cases()) {
+        if (c.pauses != Pauses::split) continue;
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(decode_with_pause_after_every_byte(c.bytes), chars(c.bytes));
+    }
+}
+
+TEST(KeyDecoder, PausesThatMatter) {
+    struct Paused {
+        const char* name;
+        std::vector<std::string_view> chunks;
+        Events events;
+    };
+    const Paused table[] = {
+        {"Esc, then [A typed", {"\033", "[A"}, {ch(27), ch('['), ch('A')}},
+        {"Alt+[ is ESC [ and silence", {"\033[", "A"}, {sp(0), ch('A')}},
+        {"Alt+O is ESC O and silence", {"\033O", "A"}, {sp(24), ch('A')}},
+        {"an unfinished sequence is dropped", {"\033[1;", "5A"}, chars("5A")},
+        {"Linux prefix is dropped", {"\033[[", "A"}, chars("A")},
+        {"a split letter gives two ?", {"\xc3", "\xa4"}, {ch('?'), ch('?')}},
+        {"a split 4-byte character", {"\xf0\x9f\x98", "\x80"}, {ch('?'), ch('?')}},
+        {"Alt Backspace split", {"\033", "\x7f"}, {ch(27), ch(8)}},
+        {"Alt Enter split", {"\033", "\r"}, {ch(27), ch(13)}},
+        {"Alt with the break key split", {"\033", "\x1c"}, {ch(27), brk()}},
+        {"Alt with a split letter", {"\033\xc3", "\xa4"}, {sp(0), ch('?')}},
+        {"a half mouse report is dropped", {"\033[M ", "!!"}, chars("!!")},
+    };
+    for (const Paused& p : table) {
+        SCOPED_TRACE(p.name);
+        EXPECT_EQ(decode(p.chunks), p.events);
+    }
+}
+
+TEST(KeyDecoder, InvalidUtf8GivesOneQuestionMarkPerBadSequence) {
+    const Events q{ch('?')};
+    struct Bad {
+        std::string bytes;
+        Events events;
+    };
+    const Bad table[] = {
+        {"\x80", q},
+        {"\xbf\x80", {ch('?'), ch('?')}},
+        {"\303A", {ch('?'), ch('A')}},
+        {"\xc3\xa4\xa4", {ch(132), ch('?')}},
+        {"\xc3\xc3\xa4", {ch('?'), ch(132)}},
+        {"\xc0\x80", q},          // overlong NUL
+        {"\xc1\xbf", q},          // overlong DEL
+        {"\xe0\x80\xaf", q},      // overlong slash
+        {"\xe0\x9f\xbf", q},      // overlong U+07FF
+        {"\xf0\x8f\xbf\xbf", q},  // overlong U+FFFF
+        {"\xed\xa0\x80", q},      // a high surrogate
+        {"\xed\xbf\xbf", q},      // a low surrogate
+        {"\xf4\x90\x80\x80", q},  // past U+10FFFF
+        {"\xf7\xbf\xbf\xbf", q},
+        {"\xf8", q},
+        {"\xfe\xff", {ch('?'), ch('?')}},
+        {"\xe2\x82", q},  // unfinished at the pause
+        {"\342\202A", {ch('?'), ch('A')}},
+        {"\xc3\r", {ch('?'), ch(13)}},
+        {"\xc3\x1c", {ch('?'), brk()}},
+        {"\xe2\033[A", {ch('?'), sp(ext::kUp)}},
+        {"\xc3\x7f", {ch('?'), ch(8)}},
+    };
+    for (const Bad& b : table) {
+        SCOPED_TRACE(testing::PrintToString(b.bytes));
+        EXPECT_EQ(decode(b.bytes), b.events);
+    }
+}
+
+// Typed text and constant text go through the same UTF-8 rules: the decoder gives, key by key,
+// the bytes that the text conversion gives for the same UTF-8.
+TEST(KeyDecoder, AgreesWithTheTextConversionOnEveryUtf8Form) {
+    const std::string table[] = {
+        "Lämäise vaikka",
+        "\xc3",
+        "\x80\xbf",
+        "\xc0\x80",
+        "\xe0\x9f\xbf",
+        "\xed\xa0\x80",
+        "\xf4\x90\x80\x80",
+        "\xf8\xfe",
+        "\xc3\xc3\xa4",
+        "\xe2\x82"
+        "A",
+        "€£½",
+        "\xf0\x9f\x98\x80",
+    };
+    for (const std::string& utf8 : table) {
+        SCOPED_TRACE(testing::PrintToString(utf8));
+        std::string typed;
+        for (const InputEvent& e : decode(utf8)) typed.push_back(static_cast<char>(e.key.code));
+        EXPECT_EQ(typed, console::utf8_to_cp437(utf8));
+    }
+}
+
+TEST(KeyDecoder, UnknownSequencesGiveNothing) {
+    const std::string unknown[] = {
+        "\033[I",              // focus in
+        "\033[O",              // focus out
+        "\033[<0;12;5M",       // SGR mouse press
+        "\033[<0;12;5m",       // SGR mouse release
+        "\033[32;12;5M",       // urxvt mouse
+        "\033[M !!",           // X10 mouse
+        "\033[M\xe0\xc3\xff",  // X10 mouse far right: raw bytes, not UTF-8
+        "\033[?1;2c",          // device attributes
+        "\033[>0;95;0c",
+        "\033[12;40R",  // cursor position report
+        "\033[~",
+        "\033[2A",   // a count is no modifier
+        "\033[3$~",  // rxvt's Shift-Delete, an intermediate byte
+        "\033[1 q",
+        "\033[[Z",
+        "\033OZ",
+        "\033[201~",  // a paste end with no paste
+        "\033[99999999999999999999999999~",
+        "\033[" + std::string(1000, '1') + "~",
+        "\033[" + std::string(1000, ';') + "A",
+        "\033[" + std::string(1000, ' ') + "@",
+    };
+    for (const std::string& s : unknown) {
+        SCOPED_TRACE(testing::PrintToString(s.substr(0, 20)));
+        EXPECT_EQ(decode(s + "x"), Events{ch('x')});
+    }
+}
+
+TEST(KeyDecoder, KeysTheTableDoesNotNameAreStillKeys) {
+    // Function keys past F12 and the like end a key wait like any key: a key without character.
+    for (std::string s : {"\033[16~", "\033[25~", "\033[99~", "\033[34;5~"}) {
+        SCOPED_TRACE(testing::PrintToString(s));
+        EXPECT_EQ(decode(s + "x"), (Events{sp(0), ch('x')}));
+    }
+}
+
+TEST(KeyDecoder, ByteOutsideTheGrammarAbandonsASequence) {
+    struct Abandoned {
+        std::string bytes;
+        Events events;
+    };
+    const Abandoned table[] = {
+        {"\033[1\x03", {ch(3)}},
+        {"\033[12;\x1c", {brk()}},
+        {"\033[12;\033[B", {sp(ext::kDown)}},
+        {"\033[1\xc3\xa4", {ch(132)}},
+        {"\033[1;5\x7f", {ch(8)}},
+        {"\033[\r", {sp(0), ch(13)}},  // ESC [ alone was Alt+[
+        {"\033O\x7f", {sp(24), ch(8)}},
+        {"\033[\033[A", {sp(0), sp(ext::kUp)}},
+        {"\033[M !\x1c", {brk()}},  // a mouse report cut short
+        {"\033[" + std::string(500, '1') + "\r", {ch(13)}},
+    };
+    for (const Abandoned& a : table) {
+        SCOPED_TRACE(testing::PrintToString(a.bytes.substr(0, 20)));
+        EXPECT_EQ(decode(a.bytes), a.events);
+    }
+}
+
+TEST(KeyDecoder, PendingOnlyWhileSomethingWaitsForTheTimeout) {
+    const std::pair<std::string, bool> table[] = {
+        {"", false},
+        {"a", false},
+        {"\033", true},
+        {"\033[", true},
+        {"\033O", true},
+        {"\033[1;", true},
+        {"\033[[", true},
+        {"\033[M ", true},
+        {"\xc3", true},
+        {"\xf0\x9f", true},
+        {"\033[A", false},
+        {"\033\033", true},
+        {"\033[200~", false},
+        {"\033[200~\033[20", false},  // a paste waits for its end marker
+        {"\033[200~\xc3", false},
+        {"\033[200~a\033[201~", false},
+        {"\033[200~a\033[201~\033", true},
+    };
+    for (const auto& [bytes, pending] : table) {
+        SCOPED_TRACE(testing::PrintToString(bytes));
+        KeyDecoder d;
+        Events out;
+        feed(d, bytes, out);
+        EXPECT_EQ(d.pending(), pending);
+    }
+}
+
+TEST(KeyDecoder, PasteSurvivesPausesInsideItsEndMarker) {
+    KeyDecoder d;
+    Events out;
+    feed(d, "\033[200~ab\033[20", out);
+    for (int i = 0; i < 3; ++i) d.timeout(out);
+    feed(d, "1~", out);
+    d.timeout(out);
+    feed(d, "\x7f", out);
+    EXPECT_EQ(out, (Events{ch('a'), ch('b'), ch(8)}));
+}
+
+TEST(KeyDecoder, OverlongSequencesStayBounded) {
+    const std::pair<std::string, std::string> table[] = {
+        {"\033[", "1"},
+        {"\033[", " "},
+        {"\033O", ";"},
+        {"\033[200~\033[", "2"},
+    };
+    for (const auto& [intro, filler] : table) {
+        SCOPED_TRACE(testing::PrintToString(intro + filler));
+        KeyDecoder d;
+        Events out;
+        feed(d, intro, out);
+        for (int i = 0; i < 100000; ++i) {
+            feed(d, filler, out);
+            ASSERT_LE(KeyDecoderInspector::held(d), KeyDecoderInspector::kMaxHeld);
+        }
+        // Even a prefix that would match a key is dropped once the sequence overflowed.
+        feed(d, "~\033[201~x", out);
+        EXPECT_EQ(out, Events{ch('x')});
+    }
+}
+
+// What must hold of any event stream: a character has no extended code, a break carries no key,
+// and (without ESC, so without Alt) no event is a key without character with code 0.
+void check_events(const Events& events, bool stream_has_esc) {
+    for (const InputEvent& e : events) {
+        if (e.kind == InputEvent::Kind::break_key) {
+            ASSERT_EQ(e.key, KeyEvent{});
+        } else if (e.key.code != 0) {
+            ASSERT_EQ(e.key.extended, 0);
+        } else if (!stream_has_esc) {
+            ASSERT_NE(e.key.extended, 0);
+        }
+    }
+}
+
+// After anything at all, a pause, a paste end marker and a letter must give that letter last.
+void check_recovers(KeyDecoder& d, Events& out) {
+    d.timeout(out);
+    feed(d, "\033[201~z", out);
+    ASSERT_FALSE(out.empty());
+    ASSERT_EQ(out.back(), ch('z'));
+    ASSERT_FALSE(d.pending());
+}
+
+TEST(KeyDecoder, EveryByteAfterEveryPrefix) {
+    const std::string prefixes[] = {
+        "",         "\033",      "\033[",         "\033O",          "\033[1;",       "\033[[",
+        "\033[M",   "\033[M !",  "\033[200",      "\xc3",           "\xe2\x82",      "\xf0\x9f\x98",
+        "\033\xe2", "\033[200~", "\033[200~\033", "\033[200~\033[", "\033[200~\xe2",
+    };
+    for (const std::string& prefix : prefixes) {
+        for (int b = 0; b < 256; ++b) {
+            SCOPED_TRACE(testing::PrintToString(prefix) + " then byte " + std::to_string(b));
+            KeyDecoder d;
+            Events out;
+            feed(d, prefix, out);
+            d.feed(static_cast<std::uint8_t>(b), out);
+            ASSERT_LE(KeyDecoderInspector::held(d), KeyDecoderInspector::kMaxHeld);
+            check_recovers(d, out);
+            check_events(out, prefix.find('\033') != std::string::npos || b == 27);
+        }
+    }
+}
+
+TEST(KeyDecoder, EverySingleByteGivesExactlyOneEvent) {
+    for (int b = 0; b < 256; ++b) {
+        SCOPED_TRACE(b);
+        const Events out = decode(std::string(1, static_cast<char>(b)));
+        ASSERT_EQ(out.size(), 1u);
+        if (b == 0) {
+            EXPECT_EQ(out[0], sp(3));
+        } else if (b >= 0x80) {
+            EXPECT_EQ(out[0], ch('?'));
+        } else if (b != 8 && b != 28 && b != 127) {
+            EXPECT_EQ(out[0], ch(static_cast<std::uint8_t>(b)));
+        }
+    }
+}
+
+TEST(KeyDecoder, RandomStreamsNeverStallOrGrow) {
+    // Weighted towards the bytes that start, continue and end sequences.
+    const std::string_view interesting =
+        "\033\033\033[[[OOO;;~~~012359AHMPZ\x1c\r\x7f\x80\xbf\xc3\xe2\xf0\xff";
+    std::mt19937 rng(20240611);
+    for (int round = 0; round < 2000; ++round) {
+        const bool allow_esc = round % 2 == 0;
+        KeyDecoder d;
+        Events out;
+        bool had_esc = false;
+        const int length = std::uniform_int_distribution<int>(1, 400)(rng);
+        for (int i = 0; i < length; ++i) {
+            std::uint8_t b =
+                rng() % 3 == 0 ? static_cast<std::uint8_t>(rng() % 256)
+                               : static_cast<std::uint8_t>(interesting[rng() % interesting.size()]);
+            if (b == 27 && !allow_esc) b = 'e';
+            had_esc = had_esc || b == 27;
+            d.feed(b, out);
+            if (rng() % 16 == 0 && d.pending()) d.timeout(out);
+            ASSERT_LE(KeyDecoderInspector::held(d), KeyDecoderInspector::kMaxHeld);
+        }
+        check_events(out, had_esc);
+        check_recovers(d, out);
+    }
+}
+
+}  // namespace
