@@ -45,8 +45,7 @@ std::string utf8(std::string_view cp437) {
 }
 
 const engine::Scene& scene_of(SceneId id) {
-    for (const engine::Scene& scene : story::the_story().scenes)
-        if (scene.id == id) return scene;
+    if (const engine::Scene* scene = story::the_story().scene(id)) return *scene;
     throw std::logic_error("no such scene");
 }
 
@@ -401,19 +400,19 @@ COMMAND [A,X]?
 // --- The story tables ---------------------------------------------------------------------
 
 TEST(StoryTables, EveryStepIsDefinedOnceAndTheSignpostEndsWithoutAStep) {
-    const engine::Story& story = story::the_story();
-    EXPECT_EQ(story.scenes.size(), 24u);
+    const engine::Story& story = story::the_story();  // would throw on a step missing or twice
+    EXPECT_EQ(story.scenes().size(), 24u);
     for (int id = 0; id <= static_cast<int>(SceneId::end); ++id) {
         SCOPED_TRACE(id);
         int definitions = 0;
-        for (const engine::Scene& scene : story.scenes) definitions += scene.id == SceneId(id);
-        for (const engine::Step& step : story.steps) definitions += step.id == SceneId(id);
+        for (const engine::Scene& scene : story.scenes()) definitions += scene.id == SceneId(id);
+        for (const engine::Step& step : story.steps()) definitions += step.id == SceneId(id);
         EXPECT_EQ(definitions, SceneId(id) == SceneId::end ? 0 : 1);
     }
 }
 
 TEST(StoryTables, EveryMenuOffersLettersFromAInOrderWithXLast) {
-    for (const engine::Scene& scene : story::the_story().scenes) {
+    for (const engine::Scene& scene : story::the_story().scenes()) {
         SCOPED_TRACE(utf8(scene.header[0]));
         std::string letters;
         for (const engine::Option& option : scene.options) {
@@ -427,6 +426,22 @@ TEST(StoryTables, EveryMenuOffersLettersFromAInOrderWithXLast) {
     }
 }
 
+// "X" quits from every menu only because its line says so: straight to the exit credits,
+// with nothing in between. No other line leads there.
+TEST(StoryTables, OnlyTheXLineOfEveryMenuLeadsToTheExitCredits) {
+    for (const engine::Scene& scene : story::the_story().scenes()) {
+        SCOPED_TRACE(utf8(scene.header[0]));
+        for (const engine::Option& option : scene.options) {
+            const bool is_x = &option == &scene.options.back();
+            EXPECT_EQ(option.next == SceneId::exit_credits, is_x) << utf8(option.line);
+            if (!is_x) continue;
+            EXPECT_FALSE(option.condition);
+            EXPECT_FALSE(option.change);
+            EXPECT_FALSE(option.response);
+        }
+    }
+}
+
 // A line of 80 would leave an empty row under it; the layout counts on none.
 TEST(StoryTables, EveryLineOfTheTablesIsShorterThanTheScreen) {
     auto check = [](std::span<const std::string_view> lines) {
@@ -435,7 +450,7 @@ TEST(StoryTables, EveryLineOfTheTablesIsShorterThanTheScreen) {
     auto check_response = [&](const std::optional<engine::Response>& response) {
         if (response) check(response->lines);
     };
-    for (const engine::Scene& scene : story::the_story().scenes) {
+    for (const engine::Scene& scene : story::the_story().scenes()) {
         check(scene.header);
         if (scene.entry_check) check(scene.entry_check->refusal.lines);
         for (const engine::Option& option : scene.options) {
@@ -1157,8 +1172,7 @@ std::string digits(std::size_t n) {
 
 TEST(Hotel, TheNameGoesBehindTheLabelOnlyWhereItFits) {
     const std::string label = "Sinut tunnetaan nyt hotellissa siis nimellä";
-    const std::string bellboy =
-        "Hotellin oma piccolo auttaa sinut ja laukkusi ylös huoneeseen.";
+    const std::string bellboy = "Hotellin oma piccolo auttaa sinut ja laukkusi ylös huoneeseen.";
     struct NameCase {
         std::string typed;
         std::string stored;

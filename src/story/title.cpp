@@ -76,7 +76,7 @@ void title_sequence(console::Console& console) {
     place(console, 12, 33, "       PRESENTS       ");
     console.delay_seconds(3);
 
-    console.set_color(light_magenta, 0);
+    console.set_color(light_magenta, black);
     console.clear_screen();
     place(console, 8, 28, "/\\/\\/\\/\\/\\/\\/\\/\\/\\/\\/\\/\\/\\/\\/\\/\\");
     for (int row = 9; row <= 11; ++row) {
