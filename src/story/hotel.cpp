@@ -35,15 +35,14 @@ constexpr Response money_exchange{red, kMoneyExchangeLines};
 
 constexpr std::array kHotAirportHeader = {"Olet kuumalla lentokentällä."_cp437};
 constexpr std::array kHotAirportOptions = {
-    Option{"A) Pällistele ympärillesi"_cp437, {}, {}, {}, SceneId::look_around},
-    Option{"B) Mene ulos", {}, {}, {}, SceneId::outside},
-    Option{"C) Money exchange",
-           {},
-           Assignment{&GameState::has_local_currency, "1"},
-           money_exchange,
-           SceneId::hot_airport},
-    Option{"D) Jututa hullua", {}, {}, {}, SceneId::madman},
-    Option{"X) Lopeta", {}, {}, {}, SceneId::exit_credits},
+    go("A) Pällistele ympärillesi"_cp437, SceneId::look_around),
+    go("B) Mene ulos", SceneId::outside),
+    Option{.line = "C) Money exchange",
+           .change = Assignment{&GameState::has_local_currency, "1"},
+           .response = money_exchange,
+           .next = SceneId::hot_airport},
+    go("D) Jututa hullua", SceneId::madman),
+    quit(),
 };
 
 constexpr std::array kBabble = {
@@ -57,10 +56,14 @@ constexpr std::array kBeer = {
 
 constexpr std::array kMadmanHeader = {"Luimit porukoiden ohi hullun ukkelin luo."_cp437};
 constexpr std::array kMadmanOptions = {
-    Option{"A) Höpise ukkelin kanssa"_cp437, {}, {}, Response{red, kBabble}, SceneId::madman},
-    Option{"B) Palaa porteille", {}, {}, {}, SceneId::hot_airport},
-    Option{"C) Tarjoa ukolle birra", {}, {}, Response{red, kBeer}, SceneId::madman},
-    Option{"X) Lopeta", {}, {}, {}, SceneId::exit_credits},
+    Option{.line = "A) Höpise ukkelin kanssa"_cp437,
+           .response = Response{red, kBabble},
+           .next = SceneId::madman},
+    go("B) Palaa porteille", SceneId::hot_airport),
+    Option{.line = "C) Tarjoa ukolle birra",
+           .response = Response{red, kBeer},
+           .next = SceneId::madman},
+    quit(),
 };
 
 // The two refusals printed right below the typed command, without the usual blank line.
@@ -73,23 +76,22 @@ constexpr std::array kOutsideHeader = {
     "Ympärillä on muutama muru hiekkaa."_cp437,
 };
 constexpr std::array kOutsideOptions = {
-    Option{"A) Los Hotelliin", {}, {}, {}, SceneId::hotel_reception},
-    Option{"B) Vuokraa kameli",
-           FlagTest{&GameState::knows_language,
-                    Response{.colour = red, .lines = kNoLanguage, .blank_before = false},
-                    SceneId::outside},
-           {},
-           {},
-           SceneId::camel_type_menu},
-    Option{"X) Lopeta", {}, {}, {}, SceneId::exit_credits},
+    go("A) Los Hotelliin", SceneId::hotel_reception),
+    Option{
+        .line = "B) Vuokraa kameli",
+        .condition = FlagTest{&GameState::knows_language,
+                              Response{.colour = red, .lines = kNoLanguage, .blank_before = false},
+                              SceneId::outside},
+        .next = SceneId::camel_type_menu},
+    quit(),
 };
 
 constexpr std::array kReceptionHeader = {"Saavut hotellin respaan."_cp437};
 constexpr std::array kReceptionOptions = {
-    Option{"A) Ota huone", {}, {}, {}, SceneId::hotel_registration},
-    Option{"B) Ulos", {}, {}, {}, SceneId::outside},
-    Option{"C) Huoneeseen.", {}, {}, {}, SceneId::hotel_room},
-    Option{"X) Lopeta", {}, {}, {}, SceneId::exit_credits},
+    go("A) Ota huone", SceneId::hotel_registration),
+    go("B) Ulos", SceneId::outside),
+    go("C) Huoneeseen.", SceneId::hotel_room),
+    quit(),
 };
 
 constexpr std::array kLessonLines = {
@@ -104,13 +106,12 @@ constexpr Response language_lesson{yellow, kLessonLines};
 
 constexpr std::array kRoomHeader = {"Olet hotellihuoneessasi."_cp437};
 constexpr std::array kRoomOptions = {
-    Option{"A) Opettele kieli ja kirjaimet",
-           {},
-           Assignment{&GameState::knows_language, "1"},
-           language_lesson,
-           SceneId::hotel_room},
-    Option{"B) Mene ulos", {}, {}, {}, SceneId::outside},
-    Option{"X) Lopeta", {}, {}, {}, SceneId::exit_credits},
+    Option{.line = "A) Opettele kieli ja kirjaimet",
+           .change = Assignment{&GameState::knows_language, "1"},
+           .response = language_lesson,
+           .next = SceneId::hotel_room},
+    go("B) Mene ulos", SceneId::outside),
+    quit(),
 };
 
 constexpr std::array kScenes = {
