@@ -94,7 +94,7 @@ SceneId run_scene(console::Console& console, GameState& state, const Scene& scen
     if (!option) return scene.redraw.value_or(scene.id);
     if (option->condition && !passes(console, state, *option->condition))
         return option->condition->fallback;
-    if (option->change) state.*option->change->field = std::string(option->change->value);
+    if (option->change) state.*option->change->field = option->change->value;
     if (option->response) print_response(console, *option->response);
     return option->next;
 }

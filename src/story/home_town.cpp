@@ -1,7 +1,5 @@
 // Briefing and home town: the mission, the way out of the house, and the bank whose money the
 // plane tickets need.
-#include <string>
-
 #include "story/scene_table.hpp"
 
 namespace story {
@@ -128,8 +126,7 @@ constexpr std::array kEmpty = {"Tilisi on tyhjä"_cp437};
 // The account pays out four times; every later attempt finds it empty. The payout keeps the
 // prompt's light grey and lets the money sink in for a second.
 SceneId withdrawal(console::Console& console, GameState& state) {
-    // Assigned from a string object: GCC 12 warns falsely (-Wrestrict) on a literal here.
-    state.has_money = std::string("1");
+    state.has_money = "1";
     console.print_newline();
     state.withdrawal_count += 1;
     if (state.withdrawal_count == 5) {

@@ -1,7 +1,5 @@
 // Destination airport and hotel: the arrival in the hot country, local money, a room with a
 // signed register, and the language that opens the camel rental.
-#include <string>
-
 #include "story/scene_table.hpp"
 
 namespace story {
@@ -165,8 +163,7 @@ SceneId hotel_registration(console::Console& console, GameState& state) {
     console.print_newline();
     console.set_color(cyan);
     state.guest_name = console.read_line("Nimesi ");
-    // Assigned from a string object: GCC 12 warns falsely (-Wrestrict) on a literal here.
-    state.room_booked = std::string("1");
+    state.room_booked = "1";
     console.clear_screen();
     console.set_color(light_magenta);
     console.print_text(kKnownAs);
