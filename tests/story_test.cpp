@@ -204,6 +204,10 @@ COMMAND [A,B,C,X]? A
 struct Ending {
     const char* command;
     bool shows_credits;
+    const char* name;  // of the test case
+    friend void PrintTo(const Ending& e, std::ostream* os) {
+        *os << e.command << (e.shows_credits ? " then the exit credits" : " ends at once");
+    }
 };
 
 class StoryWalkthrough : public testing::TestWithParam<Ending> {};
@@ -264,8 +268,11 @@ eeeee     e eeeeee eeeee
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, StoryWalkthrough,
-                         testing::Values(Ending{"A", false}, Ending{"B", false}, Ending{"C", false},
-                                         Ending{"X", true}));
+                         testing::Values(Ending{"A", false, "Left"}, Ending{"B", false, "Right"},
+                                         Ending{"C", false, "Ahead"}, Ending{"X", true, "Quit"}),
+                         [](const testing::TestParamInfo<Ending>& info) {
+                             return std::string(info.param.name);
+                         });
 
 struct SceneReach {
     SceneId scene;
