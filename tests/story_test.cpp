@@ -116,12 +116,12 @@ TEST(StoryStart, BriefingAndHomeShareOneScreenAfterTheCredits) {
     g.play("xy");  // one key for the title, one for the credits
     EXPECT_EQ(g.text(), screen(R"--(
 Olet juuri palannut edellisestä keikastasi (pelaa ihmeessä ensin osa 1!)
-ja mutustelet keittiössä makkaraa, kun pomosi ponnahtaa yhtäkkiä esiin
+ja mutustelet iltapalaksi makkaraa, kun pomosi ponnahtaa yhtäkkiä esiin
 keittiön kaapista. Makkara menee väärään kurkkuun ja meinaat tukehtua.
 "MITÄ IHMETTÄ TÄÄLLÄ TAPAHTUU?!" saat lopulta köhittyä.
 Pomo availee suutaan kuin kala kuivalla maalla ja saa viimein sanottua:
 "Sulle olis taas vähän hommia..."
-Olet jo kieltäytymässä saman tien, mutta pomo jatkaa: "Palkka on 100 milj."
+Olet jo kieltäytymässä, mutta pomo jatkaa: "Palkka on sata miljoonaa."
 Otat homman vastaan siltä istumalta. :)
 
 Tämänkertainen tehtäväsi:
@@ -143,12 +143,12 @@ COMMAND [A,X]?
 )--"));
     EXPECT_EQ(g.colours(), screen(R"--(
 eeee eeeee eeeeeeee eeeeeeeeeee eeeeeeeeee eeeeee eeeeeeee eeeee eee eee
-ee eeeeeeeeee eeeeeeeeee eeeeeeeee eee eeeeee eeeeeeeee eeeeeeee eeeee
+ee eeeeeeeeee eeeeeeeeeee eeeeeeeee eee eeeeee eeeeeeeee eeeeeeee eeeee
 eeeeeeee eeeeeeeee eeeeeee eeeee eeeeeee eeeeeeee ee eeeeeee eeeeeeeee
 eeeee eeeeeee eeeeee eeeeeeeeeee eeee eeeeeee eeeeeeeee
 eeee eeeeeee eeeeeee eeee eeee eeeeeeee eeeeee ee eee eeeeeee eeeeeeeee
 eeeeee eeee eeee eeeee eeeeeeeeee
-eeee ee eeeeeeeeeeeeee eeeee eeeee eeeee eeee eeeeeee eeeeeee ee eee eeeeee
+eeee ee eeeeeeeeeeeeeee eeeee eeee eeeeeee eeeeeee ee eeee eeeeeeeeeee
 eeee eeeeee eeeeeee eeeee eeeeeeeeee ee
 
 dddddddddddddd dddddddddd
@@ -376,7 +376,7 @@ TEST(Commands, UnmatchedInputDrawsTheSceneAgainBelowIt) {
     Game g;
     g.run("a\r");
     EXPECT_EQ(g.text(), screen(R"--(
-Olet jo kieltäytymässä saman tien, mutta pomo jatkaa: "Palkka on 100 milj."
+Olet jo kieltäytymässä, mutta pomo jatkaa: "Palkka on sata miljoonaa."
 Otat homman vastaan siltä istumalta. :)
 
 Tämänkertainen tehtäväsi:

@@ -7,12 +7,12 @@ namespace {
 
 constexpr std::array kStory = {
     "Olet juuri palannut edellisestä keikastasi (pelaa ihmeessä ensin osa 1!)"_cp437,
-    "ja mutustelet keittiössä makkaraa, kun pomosi ponnahtaa yhtäkkiä esiin"_cp437,
+    "ja mutustelet iltapalaksi makkaraa, kun pomosi ponnahtaa yhtäkkiä esiin"_cp437,
     "keittiön kaapista. Makkara menee väärään kurkkuun ja meinaat tukehtua."_cp437,
     "\"MITÄ IHMETTÄ TÄÄLLÄ TAPAHTUU?!\" saat lopulta köhittyä."_cp437,
     "Pomo availee suutaan kuin kala kuivalla maalla ja saa viimein sanottua:"_cp437,
     "\"Sulle olis taas vähän hommia...\""_cp437,
-    "Olet jo kieltäytymässä saman tien, mutta pomo jatkaa: \"Palkka on 100 milj.\""_cp437,
+    "Olet jo kieltäytymässä, mutta pomo jatkaa: \"Palkka on sata miljoonaa.\""_cp437,
     "Otat homman vastaan siltä istumalta. :)"_cp437,
 };
 
