@@ -719,11 +719,12 @@ TEST(Flight, SoldOutDrinksAndLowerCaseOrdersCountNothing) {
     EXPECT_EQ(current_header(g), "Haluat ruveta siis ryyppäämään. Valitse:");
     Game sold_out;
     sold_out.run("A\r", SceneId::drinks_menu);
-    EXPECT_EQ(last_response(sold_out),
-              (std::vector<Line>{
-                  {"", ' '},
-                  {"Lasoli on valitettavasti loppunut. Koneen kapteeni joi viimeiset", 'e'},
-                  {"tipat jo ennen nousua. Hyvä, ettei ohjaamosta kuulu laulua. ;)", 'e'}}));
+    EXPECT_EQ(
+        last_response(sold_out),
+        (std::vector<Line>{
+            {"", ' '},
+            {"Lasoli on valitettavasti loppunut. Koneen kapteeni joi viimeiset", 'e'},
+            {"tipat jo ennen nousua. Se selittääkin, miksi kone lentää siksakkia. ;)", 'e'}}));
 }
 
 TEST(Flight, AKossuBeforeTheLimitIsServedInRed) {

@@ -37,7 +37,7 @@ constexpr std::array kPlaneOptions = {
 
 constexpr std::array kSoldOut = {
     "Lasoli on valitettavasti loppunut. Koneen kapteeni joi viimeiset"_cp437,
-    "tipat jo ennen nousua. Hyvä, ettei ohjaamosta kuulu laulua. ;)"_cp437,
+    "tipat jo ennen nousua. Se selittääkin, miksi kone lentää siksakkia. ;)"_cp437,
 };
 
 constexpr std::array kDrinksHeader = {"Haluat ruveta siis ryyppäämään. Valitse:"_cp437};
@@ -60,7 +60,7 @@ constexpr std::array kPoo = {
     "Helpotus on naurettavan ihana. :)"_cp437,
 };
 constexpr std::array kSplash = {
-    "Läträät vähän vettä lavuaarissa ja roiskit pitkin peilejä."_cp437,
+    "Läträät vettä lavuaarissa niin, että peili on pian täynnä roiskeita."_cp437,
     "Samalla lurittelet iloisesti:"_cp437,
     "Laa-laa-lalalaa-lii-laa-lallallaa-lii-laa!"_cp437,
     "PS. Kuulostipa hienolta! ;)"_cp437,
