@@ -449,10 +449,11 @@ TEST(StoryTables, OnlyTheXLineOfEveryMenuLeadsToTheExitCredits) {
     }
 }
 
-// A line of 80 would leave an empty row under it; the layout counts on none.
-TEST(StoryTables, EveryLineOfTheTablesIsShorterThanTheScreen) {
+// A line of 80 would leave an empty row under it, and the layout counts on none; the game's
+// own texts keep well inside that, at 74 characters at most.
+TEST(StoryTables, EveryLineOfTheTablesStaysWellInsideTheScreen) {
     auto check = [](std::span<const std::string_view> lines) {
-        for (std::string_view line : lines) EXPECT_LT(line.size(), 80u) << utf8(line);
+        for (std::string_view line : lines) EXPECT_LE(line.size(), 74u) << utf8(line);
     };
     auto check_response = [&](const std::optional<engine::Response>& response) {
         if (response) check(response->lines);
@@ -874,11 +875,11 @@ ja väkeä kuhisee joka puolella kuin muurahaispesässä.
 Paikka on täynnä kauppiaita, henkilökuntaa, asiakkaita, hulluja,
 sotilaita ja poliitikkoja.
 
-Lentokentän nurkassa sekopäinen ukkeli huitoo käsillään
+Eräässä nurkassa sekopäinen ukkeli huitoo käsillään
 ja laulelee itsekseen jotain käsittämätöntä.
 
 Muuten kenttä näyttää ihan tavalliselta, paitsi että Sulhafin
-sotilaat vartioivat sitä innokkaasti joka nurkalla.
+sotilaat vartioivat sitä innokkaasti pyssyt ojossa.
 
 
 ----------------------------------------------------------
@@ -901,11 +902,11 @@ ee eeeee eeeeeee eeee eeeeeeee eeee eeeeeeeeeeeeeeeee
 eeeeee ee eeeeee eeeeeeeeeee eeeeeeeeeeeeee eeeeeeeeeee eeeeeeee
 eeeeeeeee ee eeeeeeeeeeeee
 
-eeeeeeeeeee eeeeeeee eeeeeeeeee eeeeee eeeeee eeeeeeeee
+eeeeeee eeeeeeee eeeeeeeeee eeeeee eeeeee eeeeeeeee
 ee eeeeeeee eeeeeeeee eeeeee eeeeeeeeeeeeeee
 
 eeeeee eeeeee eeeeeee eeee eeeeeeeeeeeee eeeeee eeee eeeeeeee
-eeeeeeee eeeeeeeeee eeee eeeeeeeeeee eeee eeeeeeeee
+eeeeeeee eeeeeeeeee eeee eeeeeeeeeee eeeeee eeeeeee
 
 
 3333333333333333333333333333333333333333333333333333333333
@@ -1119,7 +1120,7 @@ TEST(Hotel, ASignedRegisterOpensTheRoom) {
 Sinut tunnetaan nyt hotellissa siis nimellä
 Kalle Kyttyrä de la Fuente Agent 007 ja
 
-Hotellin oma piccolo auttaa sinut ja laukkusi ylös huoneeseen.
+Hotellin pikkolo saattaa sinut huoneeseesi ja raahaa laukkusi perässä.
 
 ----------------------------------------------------------
 Olet hotellihuoneessasi.
@@ -1146,7 +1147,7 @@ COMMAND [A,B,X]?
 ddddd ddddddddd ddd dddddddddd dddd ddddddd
 ddddd ddddddd dd dd dddddd ddddd ddd dd
 
-44444444 444 4444444 444444 44444 44 44444444 4444 44444444444
+44444444 4444444 4444444 44444 44444444444 44 444444 44444444 44444444
 
 3333333333333333333333333333333333333333333333333333333333
 eeee eeeeeeeeeeeeeeeeeee
@@ -1180,7 +1181,8 @@ std::string digits(std::size_t n) {
 
 TEST(Hotel, TheNameGoesBehindTheLabelOnlyWhereItFits) {
     const std::string label = "Sinut tunnetaan nyt hotellissa siis nimellä";
-    const std::string bellboy = "Hotellin oma piccolo auttaa sinut ja laukkusi ylös huoneeseen.";
+    const std::string bellboy =
+        "Hotellin pikkolo saattaa sinut huoneeseesi ja raahaa laukkusi perässä.";
     struct NameCase {
         std::string typed;
         std::string stored;

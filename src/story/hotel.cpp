@@ -18,11 +18,11 @@ constexpr std::array kLookAround = {
     kArrival[2],
     kArrival[3],
     ""_cp437,
-    "Lentokentän nurkassa sekopäinen ukkeli huitoo käsillään"_cp437,
+    "Eräässä nurkassa sekopäinen ukkeli huitoo käsillään"_cp437,
     "ja laulelee itsekseen jotain käsittämätöntä."_cp437,
     ""_cp437,
     "Muuten kenttä näyttää ihan tavalliselta, paitsi että Sulhafin"_cp437,
-    "sotilaat vartioivat sitä innokkaasti joka nurkalla."_cp437,
+    "sotilaat vartioivat sitä innokkaasti pyssyt ojossa."_cp437,
     ""_cp437,
 };
 
@@ -95,8 +95,8 @@ constexpr std::array kReceptionOptions = {
 constexpr std::array kLessonLines = {
     "Opettelet kielen ja aakkoset."_cp437,
     "$$@£££${[{[åäå'pä... ?I"_cp437,
-    "Kirjaimet ovat niin kyrillisiä, ettei niitä saisi aikaan edes Pentium-kone."_cp437,
-    "Millaisilla näppäimistöillä nuo oikein kirjoittavat? :)"_cp437,
+    "Kirjaimet ovat niin kyrillisiä, ettei niihin pystyisi edes Pentium-kone."_cp437,
+    "Millaisilla näppäimistöillä täkäläiset oikein kirjoittavat? :)"_cp437,
     ""_cp437,
     "Nyt sitten eikun menox sano..."_cp437,
 };
@@ -153,7 +153,7 @@ constexpr auto kKnownAs = "Sinut tunnetaan nyt hotellissa siis nimellä "_cp437;
 static_assert(kKnownAs.size() == 44);
 constexpr std::array kWriteName = {"Kirjoitappas nyt nimesi kirjaan."_cp437};
 constexpr std::array kBellboy = {
-    "Hotellin oma piccolo auttaa sinut ja laukkusi ylös huoneeseen."_cp437};
+    "Hotellin pikkolo saattaa sinut huoneeseesi ja raahaa laukkusi perässä."_cp437};
 
 SceneId hotel_registration(console::Console& console, GameState& state) {
     console.clear_screen();
