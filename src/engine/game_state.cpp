@@ -3,18 +3,15 @@
 namespace engine {
 
 void init_game_state(GameState& state) {
-    // Every flag and camel text starts as the text "0". (Assigning through one helper also keeps
-    // GCC 12's false -Wrestrict alarm on inlined string assignment at -O3 quiet.)
-    auto no = [](std::string& field) { field.assign(1, '0'); };
-    no(state.has_ticket);
-    no(state.has_money);
-    no(state.has_local_currency);
-    no(state.knows_language);
-    no(state.room_booked);
-    no(state.camel_type);
-    no(state.camel_fitness);
-    no(state.camel_model);
-    no(state.has_travel_gear);
+    state.has_ticket = "0";
+    state.has_money = "0";
+    state.has_local_currency = "0";
+    state.knows_language = "0";
+    state.room_booked = "0";
+    state.camel_type = "0";
+    state.camel_fitness = "0";
+    state.camel_model = "0";
+    state.has_travel_gear = "0";
     state.drink_count = 0;
     state.withdrawal_count = 0;
 }

@@ -1,4 +1,5 @@
 #include <stdexcept>
+#include <string>
 
 #include "console/cp437.hpp"
 #include "engine/scene.hpp"
@@ -54,7 +55,8 @@ void draw_scene(console::Console& console, const GameState& state, const Scene& 
     if (scene.header_colour != kSeparatorColour) console.set_color(scene.header_colour);
     for (std::size_t i = 0; i < scene.header.size(); ++i) {
         console.print_text(scene.header[i]);
-        if (scene.field_line == i) console.print_text(state.*scene.header_field);
+        if (scene.header_field && scene.header_field->line == i)
+            console.print_text(state.*scene.header_field->field);
         console.print_newline();
     }
     if (scene.blank_after_header) console.print_newline();
@@ -68,9 +70,9 @@ void read_command(console::Console& console, GameState& state, const Scene& scen
     state.command = console.read_line(command_prompt(scene));
 }
 
-const Option* match_command(const GameState& state, const Scene& scene) {
+const Option* match_command(std::string_view command, const Scene& scene) {
     for (const Option& option : scene.options)
-        if (state.command == std::string_view(&option.line.front(), 1)) return &option;
+        if (command == option.line.substr(0, 1)) return &option;
     return nullptr;
 }
 
@@ -88,36 +90,51 @@ SceneId run_scene(console::Console& console, GameState& state, const Scene& scen
         return scene.entry_check->fallback;
     draw_scene(console, state, scene);
     read_command(console, state, scene);
-    const Option* option = match_command(state, scene);
+    const Option* option = match_command(state.command, scene);
     if (!option) return scene.redraw.value_or(scene.id);
-    if (letter_of(*option) == 'X') return SceneId::exit_credits;
     if (option->condition && !passes(console, state, *option->condition))
         return option->condition->fallback;
-    if (option->change) state.*option->change->field = std::string(option->change->value);
+    if (option->change) state.*option->change->field = option->change->value;
     if (option->response) print_response(console, *option->response);
     return option->next;
 }
 
+namespace {
+std::size_t index_of(SceneId id) {
+    return static_cast<std::size_t>(id);
+}
+}  // namespace
+
+Story::Story(std::span<const Scene> scenes, std::span<const Step> steps)
+    : scenes_(scenes), steps_(steps) {
+    auto claim = [this](SceneId id) -> Entry& {
+        if (id == SceneId::end)
+            throw std::invalid_argument("the story gives the program's end a step of its own");
+        Entry& entry = index_.at(index_of(id));
+        if (entry.scene || entry.function)
+            throw std::invalid_argument("the story defines step " + std::to_string(index_of(id)) +
+                                        " twice");
+        return entry;
+    };
+    for (const Scene& scene : scenes_) claim(scene.id).scene = &scene;
+    for (const Step& step : steps_) claim(step.id).function = step.run;
+    for (std::size_t i = 0; i < index_.size(); ++i)
+        if (!index_[i].scene && !index_[i].function)
+            throw std::invalid_argument("the story has no step " + std::to_string(i));
+}
+
+const Scene* Story::scene(SceneId id) const {
+    return id == SceneId::end ? nullptr : index_.at(index_of(id)).scene;
+}
+
+SceneId Story::run(console::Console& console, GameState& state, SceneId id) const {
+    const Entry& entry = index_.at(index_of(id));
+    return entry.scene ? run_scene(console, state, *entry.scene) : entry.function(console, state);
+}
+
 void run_game(console::Console& console, GameState& state, const Story& story, SceneId first) {
-    SceneId current = first;
-    for (;;) {
+    for (SceneId current = first;; current = story.run(console, state, current))
         if (current == SceneId::end) console.end_program();
-        SceneId next = current;
-        bool found = false;
-        for (const Scene& scene : story.scenes) {
-            if (scene.id != current) continue;
-            next = run_scene(console, state, scene);
-            found = true;
-            break;
-        }
-        for (const Step& step : story.steps) {
-            if (found || step.id != current) continue;
-            next = step.run(console, state);
-            found = true;
-        }
-        if (!found) throw std::logic_error("a step the story does not define");
-        current = next;
-    }
 }
 
 }  // namespace engine

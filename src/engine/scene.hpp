@@ -3,6 +3,8 @@
 // functions. Every step returns the SceneId of the step that follows.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
@@ -52,8 +54,11 @@ enum class SceneId {
     hotel_registration,
     camel_summary,
     exit_credits,
-    end,  // end_program at once (the signpost's directions)
+    end,  // end_program at once (the signpost's directions); stays last, see kStepCount
 };
+
+// Every SceneId but `end` is a step of its own.
+inline constexpr std::size_t kStepCount = static_cast<std::size_t>(SceneId::end);
 
 using TextField = std::string GameState::*;
 
@@ -79,6 +84,8 @@ struct Assignment {
     std::string_view value;
 };
 
+// What a matched option does, in this order: its condition, its change, its response, then
+// its next step. The X line is an option like any other, leading to exit_credits.
 struct Option {
     std::string_view line;  // "A) Pihalle"; the letter is its first character
     std::optional<FlagTest> condition = {};
@@ -87,16 +94,20 @@ struct Option {
     SceneId next;
 };
 
+// A header line that ends with a GameState field: the header line at `line` is the label,
+// the field's text follows it on the same line.
+struct HeaderField {
+    std::size_t line;
+    TextField field;
+};
+
 struct Scene {
     SceneId id;
     std::optional<FlagTest> entry_check = {};
     bool clears_screen = false;
-    int header_colour = 3;  // cyan (3) or yellow (14)
+    int header_colour = console::colour::cyan;  // the separator's colour, or yellow
     std::span<const std::string_view> header = {};
-    // A header line whose end is a GameState field: the label is the header line at
-    // `field_line`, the field's text follows it on the same line.
-    std::optional<std::size_t> field_line = {};
-    TextField header_field = nullptr;
+    std::optional<HeaderField> header_field = {};
     bool blank_after_header = true;
     std::span<const Option> options = {};  // the X line last
     std::optional<SceneId> redraw = {};    // defaults to the scene itself
@@ -109,10 +120,29 @@ struct Step {
     StepFunction run;
 };
 
-// The whole story: every scene record and every other step.
-struct Story {
-    std::span<const Scene> scenes;
-    std::span<const Step> steps;
+// The whole story, indexed by SceneId: every step but `end` is exactly one scene record or
+// one step function. Checked once, here, so that running a step is a plain lookup.
+class Story {
+  public:
+    // Throws std::invalid_argument for a step that is missing, defined twice, or given to `end`.
+    // The tables must outlive the story.
+    Story(std::span<const Scene> scenes, std::span<const Step> steps);
+
+    std::span<const Scene> scenes() const { return scenes_; }
+    std::span<const Step> steps() const { return steps_; }
+    // The scene record of `id`, or nullptr when that step is not a scene.
+    const Scene* scene(SceneId id) const;
+    // Runs step `id` (any but `end`) and returns the step it names next.
+    SceneId run(console::Console& console, GameState& state, SceneId id) const;
+
+  private:
+    struct Entry {
+        const Scene* scene = nullptr;
+        StepFunction function = nullptr;
+    };
+    std::span<const Scene> scenes_;
+    std::span<const Step> steps_;
+    std::array<Entry, kStepCount> index_{};
 };
 
 // The command prompt a scene's options give: "COMMAND [A,B,X]".
@@ -126,7 +156,8 @@ void print_separator(console::Console& console);
 void print_response(console::Console& console, const Response& response);
 void draw_scene(console::Console& console, const GameState& state, const Scene& scene);
 void read_command(console::Console& console, GameState& state, const Scene& scene);
-const Option* match_command(const GameState& state, const Scene& scene);
+// The option whose letter equals `command`, or nullptr.
+const Option* match_command(std::string_view command, const Scene& scene);
 SceneId run_scene(console::Console& console, GameState& state, const Scene& scene);
 
 // The main loop: runs `first`, then whatever each step names, until a step ends the program.

@@ -15,48 +15,36 @@ constexpr auto kNormal = "Normaalikunto"_cp437;
 
 constexpr std::array kTypeHeader = {"Valitse kamelityyppi."_cp437};
 constexpr std::array kTypeOptions = {
-    Option{"A) 1 Kyttyräinen"_cp437,
-           {},
-           Assignment{&GameState::camel_type, kOneHump},
-           {},
-           SceneId::camel_model_menu},
-    Option{"B) 2 kyttyräinen"_cp437,
-           {},
-           Assignment{&GameState::camel_type, kTwoHumps},
-           {},
-           SceneId::camel_model_menu},
-    Option{"X) Lopeta", {}, {}, {}, SceneId::exit_credits},
+    Option{.line = "A) 1 Kyttyräinen"_cp437,
+           .change = Assignment{&GameState::camel_type, kOneHump},
+           .next = SceneId::camel_model_menu},
+    Option{.line = "B) 2 kyttyräinen"_cp437,
+           .change = Assignment{&GameState::camel_type, kTwoHumps},
+           .next = SceneId::camel_model_menu},
+    quit(),
 };
 
 // The first line ends with the camel type just chosen.
 constexpr std::array kModelHeader = {"Valintasi: "_cp437, "Valitse kamelin vuosimalli."_cp437};
 constexpr std::array kModelOptions = {
-    Option{"A) Tämän vuoden malli"_cp437,
-           {},
-           Assignment{&GameState::camel_model, kThisYear},
-           {},
-           SceneId::camel_fitness_menu},
-    Option{"B) Viimevuoden malli"_cp437,
-           {},
-           Assignment{&GameState::camel_model, kLastYear},
-           {},
-           SceneId::camel_fitness_menu},
-    Option{"X) 100 vuotta vanha haudattu malli (Lopeta)", {}, {}, {}, SceneId::exit_credits},
+    Option{.line = "A) Tämän vuoden malli"_cp437,
+           .change = Assignment{&GameState::camel_model, kThisYear},
+           .next = SceneId::camel_fitness_menu},
+    Option{.line = "B) Viimevuoden malli"_cp437,
+           .change = Assignment{&GameState::camel_model, kLastYear},
+           .next = SceneId::camel_fitness_menu},
+    quit("X) 100 vuotta vanha haudattu malli (Lopeta)"),
 };
 
 constexpr std::array kFitnessHeader = {"Valitse kamelin teholuokitus."_cp437};
 constexpr std::array kFitnessOptions = {
-    Option{"A) Treenattu huippukunto"_cp437,
-           {},
-           Assignment{&GameState::camel_fitness, kTrained},
-           {},
-           SceneId::camel_summary},
-    Option{"B) Normaalikunto"_cp437,
-           {},
-           Assignment{&GameState::camel_fitness, kNormal},
-           {},
-           SceneId::camel_summary},
-    Option{"X) Vanha puolikuollut nahjus (Lopeta)", {}, {}, {}, SceneId::exit_credits},
+    Option{.line = "A) Treenattu huippukunto"_cp437,
+           .change = Assignment{&GameState::camel_fitness, kTrained},
+           .next = SceneId::camel_summary},
+    Option{.line = "B) Normaalikunto"_cp437,
+           .change = Assignment{&GameState::camel_fitness, kNormal},
+           .next = SceneId::camel_summary},
+    quit("X) Vanha puolikuollut nahjus (Lopeta)"),
 };
 
 constexpr std::array kGearLines = {
@@ -70,16 +58,14 @@ constexpr Response travel_gear{yellow, kGearLines};
 
 constexpr std::array kJourneyHeader = {"Ja sitten?"_cp437};
 constexpr std::array kJourneyOptions = {
-    Option{"A) Etsimään Sulhafia"_cp437, {}, {}, {}, SceneId::bunker_search},
-    Option{"B) Matkavarusteet",
-           {},
-           Assignment{&GameState::has_travel_gear, "1"},
-           travel_gear,
-           SceneId::journey_menu},
-    Option{"X) Lopeta", {}, {}, {}, SceneId::exit_credits},
+    go("A) Etsimään Sulhafia"_cp437, SceneId::bunker_search),
+    Option{.line = "B) Matkavarusteet",
+           .change = Assignment{&GameState::has_travel_gear, "1"},
+           .response = travel_gear,
+           .next = SceneId::journey_menu},
+    quit(),
 };
 
-// A rest changes nothing and leads back to the scene it was taken in.
 constexpr std::array kRest = {"Pelailet hetken elektroniikkapeliä, juot ja syöt."_cp437};
 // A rest changes nothing; the scene it was taken in is drawn again.
 constexpr Response rest_break{light_magenta, kRest};
@@ -88,23 +74,23 @@ constexpr std::array kNoGear = {"Sinulla ei ole matkavarusteita!"_cp437};
 
 constexpr std::array kBunkerHeader = {"Nyt siis etsimään Sulhafin bunkkeria."_cp437};
 constexpr std::array kBunkerOptions = {
-    Option{"A) Jatketaan", {}, {}, {}, SceneId::desert},
-    Option{"B) Pidä tauko"_cp437, {}, {}, rest_break, SceneId::bunker_search},
-    Option{"X) Lopeta", {}, {}, {}, SceneId::exit_credits},
+    go("A) Jatketaan", SceneId::desert),
+    Option{.line = "B) Pidä tauko"_cp437, .response = rest_break, .next = SceneId::bunker_search},
+    quit(),
 };
 
 constexpr std::array kDesertHeader = {"Jatkat menoa autiomaassa."_cp437};
 constexpr std::array kDesertOptions = {
-    Option{"A) Jatketaan", {}, {}, {}, SceneId::crossroads},
-    Option{"B) Pidä tauko"_cp437, {}, {}, rest_break, SceneId::desert},
-    Option{"X) Lopeta", {}, {}, {}, SceneId::exit_credits},
+    go("A) Jatketaan", SceneId::crossroads),
+    Option{.line = "B) Pidä tauko"_cp437, .response = rest_break, .next = SceneId::desert},
+    quit(),
 };
 
 constexpr std::array kCrossroadsHeader = {"Tulet risteykseen."_cp437};
 constexpr std::array kCrossroadsOptions = {
-    Option{"A) Katso opaskylttiä"_cp437, {}, {}, {}, SceneId::signpost},
-    Option{"B) Pidä tauko"_cp437, {}, {}, rest_break, SceneId::crossroads},
-    Option{"X) Lopeta", {}, {}, {}, SceneId::exit_credits},
+    go("A) Katso opaskylttiä"_cp437, SceneId::signpost),
+    Option{.line = "B) Pidä tauko"_cp437, .response = rest_break, .next = SceneId::crossroads},
+    quit(),
 };
 
 constexpr std::array kSignpostHeader = {
@@ -114,10 +100,10 @@ constexpr std::array kSignpostHeader = {
 };
 // Every direction ends the game on the spot, without the exit credits.
 constexpr std::array kSignpostOptions = {
-    Option{"A) Vasemmalle", {}, {}, {}, SceneId::end},
-    Option{"B) Oikealle", {}, {}, {}, SceneId::end},
-    Option{"C) Eteen", {}, {}, {}, SceneId::end},
-    Option{"X) Lopeta", {}, {}, {}, SceneId::exit_credits},
+    go("A) Vasemmalle", SceneId::end),
+    go("B) Oikealle", SceneId::end),
+    go("C) Eteen", SceneId::end),
+    quit(),
 };
 
 constexpr std::array kScenes = {
@@ -129,8 +115,7 @@ constexpr std::array kScenes = {
     Scene{.id = SceneId::camel_model_menu,
           .header_colour = yellow,
           .header = kModelHeader,
-          .field_line = 0,
-          .header_field = &GameState::camel_type,
+          .header_field = HeaderField{0, &GameState::camel_type},
           .options = kModelOptions},
     Scene{.id = SceneId::camel_fitness_menu,
           .header_colour = yellow,

@@ -1,7 +1,5 @@
 // Home airport and flight: the tickets that the bank's money buys, and a flight passed by
 // drinking, the toilet or sleep, which ends at the arrival.
-#include <string>
-
 #include "story/scene_table.hpp"
 
 namespace story {
@@ -10,45 +8,46 @@ namespace {
 // The fourth drink, of whatever kind, passes the player out.
 constexpr float kDrinkLimit = 4;
 
-constexpr std::array kNoMoney = {"Sinulla ei ole rahaa!"_cp437};
 constexpr std::array kNoTicket = {"Sinulla ei ole matkalippua!"_cp437};
 constexpr std::array kTickets = {"Matkaliput ovat hallussasi"_cp437};
 
 constexpr std::array kAirportHeader = {"Olet Lentokentällä."_cp437};
 constexpr std::array kAirportOptions = {
-    Option{"A) Osta matkalippu",
-           FlagTest{&GameState::has_money, Response{yellow, kNoMoney}, SceneId::home_airport},
-           Assignment{&GameState::has_ticket, "1"}, Response{light_grey, kTickets},
-           SceneId::home_airport},
-    Option{"B) Kotikadulle", {}, {}, {}, SceneId::home_street},
-    Option{"C) Lentokoneeseen",
-           FlagTest{&GameState::has_ticket, Response{yellow, kNoTicket}, SceneId::home_airport},
-           {},
-           {},
-           SceneId::plane},
-    Option{"X) Lopeta", {}, {}, {}, SceneId::exit_credits},
+    Option{.line = "A) Osta matkalippu",
+           .condition =
+               FlagTest{&GameState::has_money, Response{yellow, kNoMoney}, SceneId::home_airport},
+           .change = Assignment{&GameState::has_ticket, "1"},
+           .response = Response{light_grey, kTickets},
+           .next = SceneId::home_airport},
+    go("B) Kotikadulle", SceneId::home_street),
+    Option{.line = "C) Lentokoneeseen",
+           .condition =
+               FlagTest{&GameState::has_ticket, Response{yellow, kNoTicket}, SceneId::home_airport},
+           .next = SceneId::plane},
+    quit(),
 };
 
 constexpr std::array kPlaneHeader = {"Olet Lentokoneessa."_cp437};
 constexpr std::array kPlaneOptions = {
-    Option{"A) Osta VIINAA", {}, {}, {}, SceneId::drinks_menu},
-    Option{"B) Vessaan", {}, {}, {}, SceneId::toilet},
-    Option{"C) Nuku", {}, {}, {}, SceneId::sleep},
-    Option{"X) Lopeta", {}, {}, {}, SceneId::exit_credits},
+    go("A) Osta VIINAA", SceneId::drinks_menu),
+    go("B) Vessaan", SceneId::toilet),
+    go("C) Nuku", SceneId::sleep),
+    quit(),
 };
 
 constexpr std::array kSoldOut = {
     "Lasoli on valitettavasti loppunut. Koneen kapteeni joi viimeiset"_cp437,
-    "tipat jo ennen nousua. Hyvä, ettei ohjaamosta kuulu laulua. ;)"_cp437,
+    "tipat jo ennen nousua. Se selittääkin, miksi kone lentää siksakkia. ;)"_cp437,
 };
 
 constexpr std::array kDrinksHeader = {"Haluat ruveta siis ryyppäämään. Valitse:"_cp437};
 constexpr std::array kDrinksOptions = {
-    Option{"A) Lasolia", {}, {}, Response{yellow, kSoldOut}, SceneId::drinks_menu},
-    Option{"B) Kossua", {}, {}, {}, SceneId::kossu},
-    Option{"C) Ei mitään"_cp437, {}, {}, {}, SceneId::plane},
-    Option{"D) Muuta", {}, {}, {}, SceneId::custom_drink},
-    Option{"X) Lopeta", {}, {}, {}, SceneId::exit_credits},
+    Option{
+        .line = "A) Lasolia", .response = Response{yellow, kSoldOut}, .next = SceneId::drinks_menu},
+    go("B) Kossua", SceneId::kossu),
+    go("C) Ei mitään"_cp437, SceneId::plane),
+    go("D) Muuta", SceneId::custom_drink),
+    quit(),
 };
 
 constexpr std::array kPee = {
@@ -61,7 +60,7 @@ constexpr std::array kPoo = {
     "Helpotus on naurettavan ihana. :)"_cp437,
 };
 constexpr std::array kSplash = {
-    "Läträät vähän vettä lavuaarissa ja roiskit pitkin peilejä."_cp437,
+    "Läträät vettä lavuaarissa niin, että peili on pian täynnä roiskeita."_cp437,
     "Samalla lurittelet iloisesti:"_cp437,
     "Laa-laa-lalalaa-lii-laa-lallallaa-lii-laa!"_cp437,
     "PS. Kuulostipa hienolta! ;)"_cp437,
@@ -69,11 +68,13 @@ constexpr std::array kSplash = {
 
 constexpr std::array kToiletHeader = {"Kompuroit pää kolmantena jalkana vessaan."_cp437};
 constexpr std::array kToiletOptions = {
-    Option{"A) Kuse", {}, {}, Response{red, kPee}, SceneId::toilet},
-    Option{"B) Pasko", {}, {}, Response{red, kPoo}, SceneId::toilet},
-    Option{"C) Läträä muuten vaan"_cp437, {}, {}, Response{red, kSplash}, SceneId::toilet},
-    Option{"D) Takaisin paikalle", {}, {}, {}, SceneId::plane},
-    Option{"X) Lopeta", {}, {}, {}, SceneId::exit_credits},
+    Option{.line = "A) Kuse", .response = Response{red, kPee}, .next = SceneId::toilet},
+    Option{.line = "B) Pasko", .response = Response{red, kPoo}, .next = SceneId::toilet},
+    Option{.line = "C) Läträä muuten vaan"_cp437,
+           .response = Response{red, kSplash},
+           .next = SceneId::toilet},
+    go("D) Takaisin paikalle", SceneId::plane),
+    quit(),
 };
 
 constexpr std::array kScenes = {

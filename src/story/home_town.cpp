@@ -1,7 +1,5 @@
 // Briefing and home town: the mission, the way out of the house, and the bank whose money the
 // plane tickets need.
-#include <string>
-
 #include "story/scene_table.hpp"
 
 namespace story {
@@ -9,12 +7,12 @@ namespace {
 
 constexpr std::array kStory = {
     "Olet juuri palannut edellisestä keikastasi (pelaa ihmeessä ensin osa 1!)"_cp437,
-    "ja mutustelet keittiössä makkaraa, kun pomosi ponnahtaa yhtäkkiä esiin"_cp437,
+    "ja mutustelet iltapalaksi makkaraa, kun pomosi ponnahtaa yhtäkkiä esiin"_cp437,
     "keittiön kaapista. Makkara menee väärään kurkkuun ja meinaat tukehtua."_cp437,
     "\"MITÄ IHMETTÄ TÄÄLLÄ TAPAHTUU?!\" saat lopulta köhittyä."_cp437,
     "Pomo availee suutaan kuin kala kuivalla maalla ja saa viimein sanottua:"_cp437,
     "\"Sulle olis taas vähän hommia...\""_cp437,
-    "Olet jo kieltäytymässä saman tien, mutta pomo jatkaa: \"Palkka on 100 milj.\""_cp437,
+    "Olet jo kieltäytymässä, mutta pomo jatkaa: \"Palkka on sata miljoonaa.\""_cp437,
     "Otat homman vastaan siltä istumalta. :)"_cp437,
 };
 
@@ -35,15 +33,15 @@ static_assert(kWarning.size() == 73);
 
 constexpr std::array kHomeHeader = {"Pomosi häipyi. Olet yksin kotona."_cp437};
 constexpr std::array kHomeOptions = {
-    Option{"A) Pihalle", {}, {}, {}, SceneId::yard},
-    Option{"X) Lopeta", {}, {}, {}, SceneId::exit_credits},
+    go("A) Pihalle", SceneId::yard),
+    quit(),
 };
 
 constexpr std::array kYardHeader = {"Olet kotipihallasi."_cp437};
 constexpr std::array kYardOptions = {
-    Option{"A) Varustaudu", {}, {}, {}, SceneId::garage},
-    Option{"B) Kotikadulle", {}, {}, {}, SceneId::home_street},
-    Option{"X) Lopeta", {}, {}, {}, SceneId::exit_credits},
+    go("A) Varustaudu", SceneId::garage),
+    go("B) Kotikadulle", SceneId::home_street),
+    quit(),
 };
 
 constexpr std::array kGarageHeader = {
@@ -54,44 +52,48 @@ constexpr std::array kGarageHeader = {
     "- Kuokan"_cp437,
 };
 constexpr std::array kGarageOptions = {
-    Option{"A) Pihalle", {}, {}, {}, SceneId::yard},
-    Option{"X) Lopeta", {}, {}, {}, SceneId::exit_credits},
+    go("A) Pihalle", SceneId::yard),
+    quit(),
 };
 
 constexpr std::array kStreetHeader = {"Olet kotikadullasi."_cp437};
 constexpr std::array kStreetOptions = {
-    Option{"A) Pankkiin", {}, {}, {}, SceneId::bank},
-    Option{"B) Kioskille", {}, {}, {}, SceneId::kiosk},
-    Option{"C) Lentokentälle"_cp437, {}, {}, {}, SceneId::home_airport},
-    Option{"X) Lopeta", {}, {}, {}, SceneId::exit_credits},
+    go("A) Pankkiin", SceneId::bank),
+    go("B) Kioskille", SceneId::kiosk),
+    go("C) Lentokentälle"_cp437, SceneId::home_airport),
+    quit(),
 };
 
 constexpr std::array kBankHeader = {"Olet pankissa."_cp437};
 constexpr std::array kBankOptions = {
-    Option{"A) Jonota tiskille", {}, {}, {}, SceneId::bank_counter},
-    Option{"B) Kotikadulle", {}, {}, {}, SceneId::home_street},
-    Option{"X) Lopeta", {}, {}, {}, SceneId::exit_credits},
+    go("A) Jonota tiskille", SceneId::bank_counter),
+    go("B) Kotikadulle", SceneId::home_street),
+    quit(),
 };
 
 constexpr std::array kCounterHeader = {"Olet pankin tiskillä."_cp437};
 constexpr std::array kCounterOptions = {
-    Option{"A) Nosta rahaa", {}, {}, {}, SceneId::withdrawal},
-    Option{"B) Kotikadulle", {}, {}, {}, SceneId::home_street},
-    Option{"X) Lopeta", {}, {}, {}, SceneId::exit_credits},
+    go("A) Nosta rahaa", SceneId::withdrawal),
+    go("B) Kotikadulle", SceneId::home_street),
+    quit(),
 };
 
-constexpr std::array kNoMoney = {"Sinulla ei ole rahaa!"_cp437};
 constexpr std::array kCigarettes = {"Nyt olet tupakka-askia rikkaampi! :)"_cp437};
 constexpr std::array kLight = {"Nyt sinulla on tulta. :)"_cp437};
 constexpr FlagTest kNeedsMoney{&GameState::has_money, Response{yellow, kNoMoney}, SceneId::kiosk};
 
 constexpr std::array kKioskHeader = {"Olet kioskilla."_cp437};
 constexpr std::array kKioskOptions = {
-    Option{
-        "A) Osta röökiä"_cp437, kNeedsMoney, {}, Response{light_grey, kCigarettes}, SceneId::kiosk},
-    Option{"B) Kotikadulle", {}, {}, {}, SceneId::home_street},
-    Option{"C) Osta tulta", kNeedsMoney, {}, Response{light_grey, kLight}, SceneId::kiosk},
-    Option{"X) Lopeta", {}, {}, {}, SceneId::exit_credits},
+    Option{.line = "A) Osta röökiä"_cp437,
+           .condition = kNeedsMoney,
+           .response = Response{light_grey, kCigarettes},
+           .next = SceneId::kiosk},
+    go("B) Kotikadulle", SceneId::home_street),
+    Option{.line = "C) Osta tulta",
+           .condition = kNeedsMoney,
+           .response = Response{light_grey, kLight},
+           .next = SceneId::kiosk},
+    quit(),
 };
 
 constexpr std::array kScenes = {
@@ -124,8 +126,7 @@ constexpr std::array kEmpty = {"Tilisi on tyhjä"_cp437};
 // The account pays out four times; every later attempt finds it empty. The payout keeps the
 // prompt's light grey and lets the money sink in for a second.
 SceneId withdrawal(console::Console& console, GameState& state) {
-    // Assigned from a string object: GCC 12 warns falsely (-Wrestrict) on a literal here.
-    state.has_money = std::string("1");
+    state.has_money = "1";
     console.print_newline();
     state.withdrawal_count += 1;
     if (state.withdrawal_count == 5) {

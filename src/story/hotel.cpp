@@ -1,7 +1,5 @@
 // Destination airport and hotel: the arrival in the hot country, local money, a room with a
 // signed register, and the language that opens the camel rental.
-#include <string>
-
 #include "story/scene_table.hpp"
 
 namespace story {
@@ -20,11 +18,11 @@ constexpr std::array kLookAround = {
     kArrival[2],
     kArrival[3],
     ""_cp437,
-    "Lentokentän nurkassa sekopäinen ukkeli huitoo käsillään"_cp437,
+    "Eräässä nurkassa sekopäinen ukkeli huitoo käsillään"_cp437,
     "ja laulelee itsekseen jotain käsittämätöntä."_cp437,
     ""_cp437,
     "Muuten kenttä näyttää ihan tavalliselta, paitsi että Sulhafin"_cp437,
-    "sotilaat vartioivat sitä innokkaasti joka nurkalla."_cp437,
+    "sotilaat vartioivat sitä innokkaasti pyssyt ojossa."_cp437,
     ""_cp437,
 };
 
@@ -35,15 +33,14 @@ constexpr Response money_exchange{red, kMoneyExchangeLines};
 
 constexpr std::array kHotAirportHeader = {"Olet kuumalla lentokentällä."_cp437};
 constexpr std::array kHotAirportOptions = {
-    Option{"A) Pällistele ympärillesi"_cp437, {}, {}, {}, SceneId::look_around},
-    Option{"B) Mene ulos", {}, {}, {}, SceneId::outside},
-    Option{"C) Money exchange",
-           {},
-           Assignment{&GameState::has_local_currency, "1"},
-           money_exchange,
-           SceneId::hot_airport},
-    Option{"D) Jututa hullua", {}, {}, {}, SceneId::madman},
-    Option{"X) Lopeta", {}, {}, {}, SceneId::exit_credits},
+    go("A) Pällistele ympärillesi"_cp437, SceneId::look_around),
+    go("B) Mene ulos", SceneId::outside),
+    Option{.line = "C) Money exchange",
+           .change = Assignment{&GameState::has_local_currency, "1"},
+           .response = money_exchange,
+           .next = SceneId::hot_airport},
+    go("D) Jututa hullua", SceneId::madman),
+    quit(),
 };
 
 constexpr std::array kBabble = {
@@ -57,10 +54,14 @@ constexpr std::array kBeer = {
 
 constexpr std::array kMadmanHeader = {"Luimit porukoiden ohi hullun ukkelin luo."_cp437};
 constexpr std::array kMadmanOptions = {
-    Option{"A) Höpise ukkelin kanssa"_cp437, {}, {}, Response{red, kBabble}, SceneId::madman},
-    Option{"B) Palaa porteille", {}, {}, {}, SceneId::hot_airport},
-    Option{"C) Tarjoa ukolle birra", {}, {}, Response{red, kBeer}, SceneId::madman},
-    Option{"X) Lopeta", {}, {}, {}, SceneId::exit_credits},
+    Option{.line = "A) Höpise ukkelin kanssa"_cp437,
+           .response = Response{red, kBabble},
+           .next = SceneId::madman},
+    go("B) Palaa porteille", SceneId::hot_airport),
+    Option{.line = "C) Tarjoa ukolle birra",
+           .response = Response{red, kBeer},
+           .next = SceneId::madman},
+    quit(),
 };
 
 // The two refusals printed right below the typed command, without the usual blank line.
@@ -73,30 +74,29 @@ constexpr std::array kOutsideHeader = {
     "Ympärillä on muutama muru hiekkaa."_cp437,
 };
 constexpr std::array kOutsideOptions = {
-    Option{"A) Los Hotelliin", {}, {}, {}, SceneId::hotel_reception},
-    Option{"B) Vuokraa kameli",
-           FlagTest{&GameState::knows_language,
-                    Response{.colour = red, .lines = kNoLanguage, .blank_before = false},
-                    SceneId::outside},
-           {},
-           {},
-           SceneId::camel_type_menu},
-    Option{"X) Lopeta", {}, {}, {}, SceneId::exit_credits},
+    go("A) Los Hotelliin", SceneId::hotel_reception),
+    Option{
+        .line = "B) Vuokraa kameli",
+        .condition = FlagTest{&GameState::knows_language,
+                              Response{.colour = red, .lines = kNoLanguage, .blank_before = false},
+                              SceneId::outside},
+        .next = SceneId::camel_type_menu},
+    quit(),
 };
 
 constexpr std::array kReceptionHeader = {"Saavut hotellin respaan."_cp437};
 constexpr std::array kReceptionOptions = {
-    Option{"A) Ota huone", {}, {}, {}, SceneId::hotel_registration},
-    Option{"B) Ulos", {}, {}, {}, SceneId::outside},
-    Option{"C) Huoneeseen.", {}, {}, {}, SceneId::hotel_room},
-    Option{"X) Lopeta", {}, {}, {}, SceneId::exit_credits},
+    go("A) Ota huone", SceneId::hotel_registration),
+    go("B) Ulos", SceneId::outside),
+    go("C) Huoneeseen.", SceneId::hotel_room),
+    quit(),
 };
 
 constexpr std::array kLessonLines = {
     "Opettelet kielen ja aakkoset."_cp437,
     "$$@£££${[{[åäå'pä... ?I"_cp437,
-    "Kirjaimet ovat niin kyrillisiä, ettei niitä saisi aikaan edes Pentium-kone."_cp437,
-    "Millaisilla näppäimistöillä nuo oikein kirjoittavat? :)"_cp437,
+    "Kirjaimet ovat niin kyrillisiä, ettei niihin pystyisi edes Pentium-kone."_cp437,
+    "Millaisilla näppäimistöillä täkäläiset oikein kirjoittavat? :)"_cp437,
     ""_cp437,
     "Nyt sitten eikun menox sano..."_cp437,
 };
@@ -104,13 +104,12 @@ constexpr Response language_lesson{yellow, kLessonLines};
 
 constexpr std::array kRoomHeader = {"Olet hotellihuoneessasi."_cp437};
 constexpr std::array kRoomOptions = {
-    Option{"A) Opettele kieli ja kirjaimet",
-           {},
-           Assignment{&GameState::knows_language, "1"},
-           language_lesson,
-           SceneId::hotel_room},
-    Option{"B) Mene ulos", {}, {}, {}, SceneId::outside},
-    Option{"X) Lopeta", {}, {}, {}, SceneId::exit_credits},
+    Option{.line = "A) Opettele kieli ja kirjaimet",
+           .change = Assignment{&GameState::knows_language, "1"},
+           .response = language_lesson,
+           .next = SceneId::hotel_room},
+    go("B) Mene ulos", SceneId::outside),
+    quit(),
 };
 
 constexpr std::array kScenes = {
@@ -154,7 +153,7 @@ constexpr auto kKnownAs = "Sinut tunnetaan nyt hotellissa siis nimellä "_cp437;
 static_assert(kKnownAs.size() == 44);
 constexpr std::array kWriteName = {"Kirjoitappas nyt nimesi kirjaan."_cp437};
 constexpr std::array kBellboy = {
-    "Hotellin oma piccolo auttaa sinut ja laukkusi ylös huoneeseen."_cp437};
+    "Hotellin pikkolo saattaa sinut huoneeseesi ja raahaa laukkusi perässä."_cp437};
 
 SceneId hotel_registration(console::Console& console, GameState& state) {
     console.clear_screen();
@@ -164,8 +163,7 @@ SceneId hotel_registration(console::Console& console, GameState& state) {
     console.print_newline();
     console.set_color(cyan);
     state.guest_name = console.read_line("Nimesi ");
-    // Assigned from a string object: GCC 12 warns falsely (-Wrestrict) on a literal here.
-    state.room_booked = std::string("1");
+    state.room_booked = "1";
     console.clear_screen();
     console.set_color(light_magenta);
     console.print_text(kKnownAs);

@@ -1,5 +1,5 @@
 // What every story source writes its tables with: the scene records, the code page 437
-// literal and the colour names. Internal to the story.
+// literal, the colour names and the shapes of option rows. Internal to the story.
 #pragma once
 
 #include <array>
@@ -12,12 +12,12 @@
 
 namespace story {
 
-// Options read as travel-table rows: line, condition, change, response, next step.
 using console::literals::operator""_cp437;
 using namespace console::colour;
 using engine::Assignment;
 using engine::FlagTest;
 using engine::GameState;
+using engine::HeaderField;
 using engine::Option;
 using engine::print_line;
 using engine::print_lines;
@@ -26,5 +26,19 @@ using engine::Response;
 using engine::Scene;
 using engine::SceneId;
 using engine::Step;
+
+// Option rows: `go` for an option that only leads on and `quit` for the X line; an option
+// that does more names its parts, as Option{.line, .condition, .change, .response, .next}.
+constexpr Option go(std::string_view line, SceneId next) {
+    return Option{.line = line, .next = next};
+}
+
+// The X line, last in every menu, leads to the exit credits whatever it says.
+constexpr Option quit(std::string_view line = "X) Lopeta") {
+    return go(line, SceneId::exit_credits);
+}
+
+// The refusal of every purchase without money, at the kiosk and at the airport.
+inline constexpr std::array kNoMoney = {"Sinulla ei ole rahaa!"_cp437};
 
 }  // namespace story

@@ -1,5 +1,7 @@
 #include "story/story.hpp"
 
+#include <array>
+#include <initializer_list>
 #include <vector>
 
 #include "story/areas.hpp"
@@ -10,28 +12,24 @@ namespace {
 engine::SceneId run_exit_credits(console::Console& console, engine::GameState&) {
     exit_credits(console);
 }
+constexpr std::array kExitSteps = {engine::Step{engine::SceneId::exit_credits, &run_exit_credits}};
 
 template <typename T>
-void append(std::vector<T>& all, std::span<const T> part) {
-    all.insert(all.end(), part.begin(), part.end());
+std::vector<T> joined(std::initializer_list<std::span<const T>> parts) {
+    std::vector<T> all;
+    for (std::span<const T> part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
 }
 }  // namespace
 
 const engine::Story& the_story() {
-    static const struct Tables {
-        std::vector<engine::Scene> scenes;
-        std::vector<engine::Step> steps;
-        engine::Story story;
-        Tables() {
-            for (auto part : {home_town_scenes(), flight_scenes(), hotel_scenes(), desert_scenes()})
-                append(scenes, part);
-            for (auto part : {home_town_steps(), flight_steps(), hotel_steps(), desert_steps()})
-                append(steps, part);
-            steps.push_back({engine::SceneId::exit_credits, &run_exit_credits});
-            story = {scenes, steps};
-        }
-    } tables;
-    return tables.story;
+    static const std::vector<engine::Scene> scenes =
+        joined({home_town_scenes(), flight_scenes(), hotel_scenes(), desert_scenes()});
+    static const std::vector<engine::Step> steps =
+        joined({home_town_steps(), flight_steps(), hotel_steps(), desert_steps(),
+                std::span<const engine::Step>(kExitSteps)});
+    static const engine::Story story(scenes, steps);
+    return story;
 }
 
 void play(console::Console& console, engine::GameState& state) {

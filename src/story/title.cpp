@@ -33,10 +33,10 @@ constexpr std::array kCredits = {
     CreditLine{5, magenta, "(C) Virpakkostudiotehdas. Freeware: kopioi ja levitä vapaasti!"_cp437},
     CreditLine{7, light_cyan, "Yhteyksiä:"_cp437},
     CreditLine{9, light_cyan,
-               "Kalle Kyttyrä     - kalle@example.com * http://www.example.com/kalle/"_cp437},
+               "Kalle Kyttyrä     - kyttyra@example.com * http://www.example.com/~kyttyra/"_cp437},
     CreditLine{10, light_cyan,
-               "Pekka Pölkky      - pekka@example.org * http://www.example.org/~pekka/"_cp437},
-    CreditLine{11, light_cyan, "Ville Virpakko    - ville@example.com"_cp437},
+               "Pekka Pölkky      - polkky@example.org * http://koti.example.org/~polkky/"_cp437},
+    CreditLine{11, light_cyan, "Ville Virpakko    - ville.virpakko@example.com"_cp437},
 };
 
 void show_credits(console::Console& console) {
@@ -76,7 +76,7 @@ void title_sequence(console::Console& console) {
     place(console, 12, 33, "       PRESENTS       ");
     console.delay_seconds(3);
 
-    console.set_color(light_magenta, 0);
+    console.set_color(light_magenta, black);
     console.clear_screen();
     place(console, 8, 28, "/\\/\\/\\/\\/\\/\\/\\/\\/\\/\\/\\/\\/\\/\\/\\/\\");
     for (int row = 9; row <= 11; ++row) {

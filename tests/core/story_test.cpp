@@ -45,8 +45,7 @@ std::string utf8(std::string_view cp437) {
 }
 
 const engine::Scene& scene_of(SceneId id) {
-    for (const engine::Scene& scene : story::the_story().scenes)
-        if (scene.id == id) return scene;
+    if (const engine::Scene* scene = story::the_story().scene(id)) return *scene;
     throw std::logic_error("no such scene");
 }
 
@@ -117,12 +116,12 @@ TEST(StoryStart, BriefingAndHomeShareOneScreenAfterTheCredits) {
     g.play("xy");  // one key for the title, one for the credits
     EXPECT_EQ(g.text(), screen(R"--(
 Olet juuri palannut edellisestä keikastasi (pelaa ihmeessä ensin osa 1!)
-ja mutustelet keittiössä makkaraa, kun pomosi ponnahtaa yhtäkkiä esiin
+ja mutustelet iltapalaksi makkaraa, kun pomosi ponnahtaa yhtäkkiä esiin
 keittiön kaapista. Makkara menee väärään kurkkuun ja meinaat tukehtua.
 "MITÄ IHMETTÄ TÄÄLLÄ TAPAHTUU?!" saat lopulta köhittyä.
 Pomo availee suutaan kuin kala kuivalla maalla ja saa viimein sanottua:
 "Sulle olis taas vähän hommia..."
-Olet jo kieltäytymässä saman tien, mutta pomo jatkaa: "Palkka on 100 milj."
+Olet jo kieltäytymässä, mutta pomo jatkaa: "Palkka on sata miljoonaa."
 Otat homman vastaan siltä istumalta. :)
 
 Tämänkertainen tehtäväsi:
@@ -144,12 +143,12 @@ COMMAND [A,X]?
 )--"));
     EXPECT_EQ(g.colours(), screen(R"--(
 eeee eeeee eeeeeeee eeeeeeeeeee eeeeeeeeee eeeeee eeeeeeee eeeee eee eee
-ee eeeeeeeeee eeeeeeeeee eeeeeeeee eee eeeeee eeeeeeeee eeeeeeee eeeee
+ee eeeeeeeeee eeeeeeeeeee eeeeeeeee eee eeeeee eeeeeeeee eeeeeeee eeeee
 eeeeeeee eeeeeeeee eeeeeee eeeee eeeeeee eeeeeeee ee eeeeeee eeeeeeeee
 eeeee eeeeeee eeeeee eeeeeeeeeee eeee eeeeeee eeeeeeeee
 eeee eeeeeee eeeeeee eeee eeee eeeeeeee eeeeee ee eee eeeeeee eeeeeeeee
 eeeeee eeee eeee eeeee eeeeeeeeee
-eeee ee eeeeeeeeeeeeee eeeee eeeee eeeee eeee eeeeeee eeeeeee ee eee eeeeee
+eeee ee eeeeeeeeeeeeeee eeeee eeee eeeeeee eeeeeee ee eeee eeeeeeeeeee
 eeee eeeeee eeeeeee eeeee eeeeeeeeee ee
 
 dddddddddddddd dddddddddd
@@ -205,6 +204,10 @@ COMMAND [A,B,C,X]? A
 struct Ending {
     const char* command;
     bool shows_credits;
+    const char* name;  // of the test case
+    friend void PrintTo(const Ending& e, std::ostream* os) {
+        *os << e.command << (e.shows_credits ? " then the exit credits" : " ends at once");
+    }
 };
 
 class StoryWalkthrough : public testing::TestWithParam<Ending> {};
@@ -265,8 +268,11 @@ eeeee     e eeeeee eeeee
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, StoryWalkthrough,
-                         testing::Values(Ending{"A", false}, Ending{"B", false}, Ending{"C", false},
-                                         Ending{"X", true}));
+                         testing::Values(Ending{"A", false, "Left"}, Ending{"B", false, "Right"},
+                                         Ending{"C", false, "Ahead"}, Ending{"X", true, "Quit"}),
+                         [](const testing::TestParamInfo<Ending>& info) {
+                             return std::string(info.param.name);
+                         });
 
 struct SceneReach {
     SceneId scene;
@@ -370,7 +376,7 @@ TEST(Commands, UnmatchedInputDrawsTheSceneAgainBelowIt) {
     Game g;
     g.run("a\r");
     EXPECT_EQ(g.text(), screen(R"--(
-Olet jo kieltäytymässä saman tien, mutta pomo jatkaa: "Palkka on 100 milj."
+Olet jo kieltäytymässä, mutta pomo jatkaa: "Palkka on sata miljoonaa."
 Otat homman vastaan siltä istumalta. :)
 
 Tämänkertainen tehtäväsi:
@@ -401,19 +407,19 @@ COMMAND [A,X]?
 // --- The story tables ---------------------------------------------------------------------
 
 TEST(StoryTables, EveryStepIsDefinedOnceAndTheSignpostEndsWithoutAStep) {
-    const engine::Story& story = story::the_story();
-    EXPECT_EQ(story.scenes.size(), 24u);
+    const engine::Story& story = story::the_story();  // would throw on a step missing or twice
+    EXPECT_EQ(story.scenes().size(), 24u);
     for (int id = 0; id <= static_cast<int>(SceneId::end); ++id) {
         SCOPED_TRACE(id);
         int definitions = 0;
-        for (const engine::Scene& scene : story.scenes) definitions += scene.id == SceneId(id);
-        for (const engine::Step& step : story.steps) definitions += step.id == SceneId(id);
+        for (const engine::Scene& scene : story.scenes()) definitions += scene.id == SceneId(id);
+        for (const engine::Step& step : story.steps()) definitions += step.id == SceneId(id);
         EXPECT_EQ(definitions, SceneId(id) == SceneId::end ? 0 : 1);
     }
 }
 
 TEST(StoryTables, EveryMenuOffersLettersFromAInOrderWithXLast) {
-    for (const engine::Scene& scene : story::the_story().scenes) {
+    for (const engine::Scene& scene : story::the_story().scenes()) {
         SCOPED_TRACE(utf8(scene.header[0]));
         std::string letters;
         for (const engine::Option& option : scene.options) {
@@ -427,15 +433,32 @@ TEST(StoryTables, EveryMenuOffersLettersFromAInOrderWithXLast) {
     }
 }
 
-// A line of 80 would leave an empty row under it; the layout counts on none.
-TEST(StoryTables, EveryLineOfTheTablesIsShorterThanTheScreen) {
+// "X" quits from every menu only because its line says so: straight to the exit credits,
+// with nothing in between. No other line leads there.
+TEST(StoryTables, OnlyTheXLineOfEveryMenuLeadsToTheExitCredits) {
+    for (const engine::Scene& scene : story::the_story().scenes()) {
+        SCOPED_TRACE(utf8(scene.header[0]));
+        for (const engine::Option& option : scene.options) {
+            const bool is_x = &option == &scene.options.back();
+            EXPECT_EQ(option.next == SceneId::exit_credits, is_x) << utf8(option.line);
+            if (!is_x) continue;
+            EXPECT_FALSE(option.condition);
+            EXPECT_FALSE(option.change);
+            EXPECT_FALSE(option.response);
+        }
+    }
+}
+
+// A line of 80 would leave an empty row under it, and the layout counts on none; the game's
+// own texts keep well inside that, at 74 characters at most.
+TEST(StoryTables, EveryLineOfTheTablesStaysWellInsideTheScreen) {
     auto check = [](std::span<const std::string_view> lines) {
-        for (std::string_view line : lines) EXPECT_LT(line.size(), 80u) << utf8(line);
+        for (std::string_view line : lines) EXPECT_LE(line.size(), 74u) << utf8(line);
     };
     auto check_response = [&](const std::optional<engine::Response>& response) {
         if (response) check(response->lines);
     };
-    for (const engine::Scene& scene : story::the_story().scenes) {
+    for (const engine::Scene& scene : story::the_story().scenes()) {
         check(scene.header);
         if (scene.entry_check) check(scene.entry_check->refusal.lines);
         for (const engine::Option& option : scene.options) {
@@ -697,11 +720,12 @@ TEST(Flight, SoldOutDrinksAndLowerCaseOrdersCountNothing) {
     EXPECT_EQ(current_header(g), "Haluat ruveta siis ryyppäämään. Valitse:");
     Game sold_out;
     sold_out.run("A\r", SceneId::drinks_menu);
-    EXPECT_EQ(last_response(sold_out),
-              (std::vector<Line>{
-                  {"", ' '},
-                  {"Lasoli on valitettavasti loppunut. Koneen kapteeni joi viimeiset", 'e'},
-                  {"tipat jo ennen nousua. Hyvä, ettei ohjaamosta kuulu laulua. ;)", 'e'}}));
+    EXPECT_EQ(
+        last_response(sold_out),
+        (std::vector<Line>{
+            {"", ' '},
+            {"Lasoli on valitettavasti loppunut. Koneen kapteeni joi viimeiset", 'e'},
+            {"tipat jo ennen nousua. Se selittääkin, miksi kone lentää siksakkia. ;)", 'e'}}));
 }
 
 TEST(Flight, AKossuBeforeTheLimitIsServedInRed) {
@@ -851,11 +875,11 @@ ja väkeä kuhisee joka puolella kuin muurahaispesässä.
 Paikka on täynnä kauppiaita, henkilökuntaa, asiakkaita, hulluja,
 sotilaita ja poliitikkoja.
 
-Lentokentän nurkassa sekopäinen ukkeli huitoo käsillään
+Eräässä nurkassa sekopäinen ukkeli huitoo käsillään
 ja laulelee itsekseen jotain käsittämätöntä.
 
 Muuten kenttä näyttää ihan tavalliselta, paitsi että Sulhafin
-sotilaat vartioivat sitä innokkaasti joka nurkalla.
+sotilaat vartioivat sitä innokkaasti pyssyt ojossa.
 
 
 ----------------------------------------------------------
@@ -878,11 +902,11 @@ ee eeeee eeeeeee eeee eeeeeeee eeee eeeeeeeeeeeeeeeee
 eeeeee ee eeeeee eeeeeeeeeee eeeeeeeeeeeeee eeeeeeeeeee eeeeeeee
 eeeeeeeee ee eeeeeeeeeeeee
 
-eeeeeeeeeee eeeeeeee eeeeeeeeee eeeeee eeeeee eeeeeeeee
+eeeeeee eeeeeeee eeeeeeeeee eeeeee eeeeee eeeeeeeee
 ee eeeeeeee eeeeeeeee eeeeee eeeeeeeeeeeeeee
 
 eeeeee eeeeee eeeeeee eeee eeeeeeeeeeeee eeeeee eeee eeeeeeee
-eeeeeeee eeeeeeeeee eeee eeeeeeeeeee eeee eeeeeeeee
+eeeeeeee eeeeeeeeee eeee eeeeeeeeeee eeeeee eeeeeee
 
 
 3333333333333333333333333333333333333333333333333333333333
@@ -1096,7 +1120,7 @@ TEST(Hotel, ASignedRegisterOpensTheRoom) {
 Sinut tunnetaan nyt hotellissa siis nimellä
 Kalle Kyttyrä de la Fuente Agent 007 ja
 
-Hotellin oma piccolo auttaa sinut ja laukkusi ylös huoneeseen.
+Hotellin pikkolo saattaa sinut huoneeseesi ja raahaa laukkusi perässä.
 
 ----------------------------------------------------------
 Olet hotellihuoneessasi.
@@ -1123,7 +1147,7 @@ COMMAND [A,B,X]?
 ddddd ddddddddd ddd dddddddddd dddd ddddddd
 ddddd ddddddd dd dd dddddd ddddd ddd dd
 
-44444444 444 4444444 444444 44444 44 44444444 4444 44444444444
+44444444 4444444 4444444 44444 44444444444 44 444444 44444444 44444444
 
 3333333333333333333333333333333333333333333333333333333333
 eeee eeeeeeeeeeeeeeeeeee
@@ -1158,7 +1182,7 @@ std::string digits(std::size_t n) {
 TEST(Hotel, TheNameGoesBehindTheLabelOnlyWhereItFits) {
     const std::string label = "Sinut tunnetaan nyt hotellissa siis nimellä";
     const std::string bellboy =
-        "Hotellin oma piccolo auttaa sinut ja laukkusi ylös huoneeseen.";
+        "Hotellin pikkolo saattaa sinut huoneeseesi ja raahaa laukkusi perässä.";
     struct NameCase {
         std::string typed;
         std::string stored;

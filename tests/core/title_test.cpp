@@ -105,9 +105,9 @@ Tarina:      Pekka Pölkky & Ville Virpakko 1998
 
 Yhteyksiä:
 
-Kalle Kyttyrä     - kalle@example.com * http://www.example.com/kalle/
-Pekka Pölkky      - pekka@example.org * http://www.example.org/~pekka/
-Ville Virpakko    - ville@example.com
+Kalle Kyttyrä     - kyttyra@example.com * http://www.example.com/~kyttyra/
+Pekka Pölkky      - polkky@example.org * http://koti.example.org/~polkky/
+Ville Virpakko    - ville.virpakko@example.com
 
 
 
@@ -124,9 +124,9 @@ cccccccc c cccccccccccccccccccc ccc cc cccccccc ccccccccccc
 
 bbbbbbbbbb
 
-bbbbb bbbbbbb     b bbbbbbbbbbbbbbbbb b bbbbbbbbbbbbbbbbbbbbbbbbbbbbb
-bbbbb bbbbbb      b bbbbbbbbbbbbbbbbb b bbbbbbbbbbbbbbbbbbbbbbbbbbbbbb
-bbbbb bbbbbbbb    b bbbbbbbbbbbbbbbbb
+bbbbb bbbbbbb     b bbbbbbbbbbbbbbbbbbb b bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb
+bbbbb bbbbbb      b bbbbbbbbbbbbbbbbbb b bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb
+bbbbb bbbbbbbb    b bbbbbbbbbbbbbbbbbbbbbbbbbb
 
 
 
