@@ -7,7 +7,7 @@ namespace {
 
 // The arrival and the look around share the airport's description after its first line.
 constexpr std::array kArrival = {
-    "Saavut perille. Lentokenttä on ihan tulikuuma"_cp437,
+    "Astut ulos koneesta. Lentokenttä on ihan tulikuuma"_cp437,
     "ja väkeä kuhisee joka puolella kuin muurahaispesässä."_cp437,
     "Paikka on täynnä kauppiaita, henkilökuntaa, asiakkaita, hulluja,"_cp437,
     "sotilaita ja poliitikkoja."_cp437,

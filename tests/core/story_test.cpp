@@ -749,7 +749,7 @@ Siispä SAMMUT. 8-0
 
 Vedät unta pahkuraasi loppumatkan. Heräät perilläZZZZZ.
 
-Saavut perille. Lentokenttä on ihan tulikuuma
+Astut ulos koneesta. Lentokenttä on ihan tulikuuma
 ja väkeä kuhisee joka puolella kuin muurahaispesässä.
 Paikka on täynnä kauppiaita, henkilökuntaa, asiakkaita, hulluja,
 sotilaita ja poliitikkoja.
@@ -776,7 +776,7 @@ cccccc ccccccc ccc
 
 44444 4444 4444444444 444444444444 444444 4444444444444
 
-eeeeee eeeeeeee eeeeeeeeeee ee eeee eeeeeeeee
+eeeee eeee eeeeeeeee eeeeeeeeeee ee eeee eeeeeeeee
 ee eeeee eeeeeee eeee eeeeeeee eeee eeeeeeeeeeeeeeeee
 eeeeee ee eeeeee eeeeeeeeeee eeeeeeeeeeeeee eeeeeeeeeee eeeeeeee
 eeeeeeeee ee eeeeeeeeeeeee
@@ -823,7 +823,7 @@ COMMAND [A,B,C,X]? C
 
 Vedät unta pahkuraasi loppumatkan. Heräät perilläZZZZZ.
 
-Saavut perille. Lentokenttä on ihan tulikuuma
+Astut ulos koneesta. Lentokenttä on ihan tulikuuma
 ja väkeä kuhisee joka puolella kuin muurahaispesässä.
 Paikka on täynnä kauppiaita, henkilökuntaa, asiakkaita, hulluja,
 sotilaita ja poliitikkoja.

@@ -143,7 +143,7 @@ scenario_playthrough() {
         fail "the drink order is not read back below \"Tilauksesi:\""
     commands C
     wait_for "the hot airport" waits_at "COMMAND [A,B,C,D,X]"
-    on_screen "Saavut perille. Lentokenttä on ihan tulikuuma" || fail "no arrival"
+    on_screen "Astut ulos koneesta. Lentokenttä on ihan tulikuuma" || fail "no arrival"
 
     # Money exchange; outside, the camel refused without the language (red, right below).
     commands C
