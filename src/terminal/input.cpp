@@ -36,8 +36,8 @@ void TerminalEvents::wait(Keyboard& keyboard, std::optional<Nanos> deadline) {
         const bool held = held_since_.has_value();
         std::array<pollfd, 2> fds{pollfd{input_open_ ? in_fd_ : -1, POLLIN, 0},
                                   pollfd{signals_.read_fd(), POLLIN, 0}};
-        const int ready =
-            ::poll(fds.data(), fds.size(), timeout_ms(held ? std::nullopt : deadline));
+        const std::optional<timespec> timeout = time_left(held ? std::nullopt : deadline);
+        const int ready = ::ppoll(fds.data(), fds.size(), timeout ? &*timeout : nullptr, nullptr);
         if (ready < 0) {
             if (errno == EINTR) continue;  // the signal's byte is on the pipe
             return;
@@ -58,15 +58,17 @@ void TerminalEvents::wait(Keyboard& keyboard, std::optional<Nanos> deadline) {
     }
 }
 
-// Until the deadline or the end of a half-read sequence, whichever is first; rounded up, so
-// that a wait never ends before its deadline. -1: no timeout.
-int TerminalEvents::timeout_ms(std::optional<Nanos> deadline) const {
+// Until the deadline or the end of a half-read sequence, whichever is first, to the
+// nanosecond: a pause ends within the kernel's timer slack of its tick edge, not up to a
+// millisecond late as poll()'s whole milliseconds would have it. None: no timeout.
+std::optional<timespec> TerminalEvents::time_left(std::optional<Nanos> deadline) const {
     std::optional<Steady::time_point> until;
     if (deadline) until = epoch_ + held_total_ + *deadline;
     if (settling_ && (!until || settle_at_ < *until)) until = settle_at_;
-    if (!until) return -1;
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*until - Steady::now());
-    return static_cast<int>(std::clamp<long long>(left.count(), 0, 24 * 3600 * 1000));
+    if (!until) return std::nullopt;
+    const auto left = std::chrono::duration_cast<Nanos>(*until - Steady::now()).count();
+    const long long ns = std::clamp<long long>(left, 0, 24LL * 3600 * 1'000'000'000);
+    return timespec{static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
 }
 
 bool TerminalEvents::read_input(Keyboard& keyboard) {

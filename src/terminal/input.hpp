@@ -1,5 +1,5 @@
 // The terminal as the console's event source. Its waits are where terminal input is read:
-// poll() on the terminal and the signal pipe until a byte, a signal or the deadline comes, then
+// ppoll() on the terminal and the signal pipe until a byte, a signal or the deadline comes, then
 // the bytes go through the key decoder into the keyboard and signals become their effects.
 // Reading on the game's own thread, rather than handing keys over from a thread of their own,
 // saves a thread wake-up on every key. Nothing is lost meanwhile: keys typed while the game
@@ -7,6 +7,8 @@
 // starts, so they count as typed before it. Never spins: without a deadline or a half-read
 // sequence it waits without a timeout.
 #pragma once
+
+#include <time.h>
 
 #include <chrono>
 #include <functional>
@@ -43,7 +45,7 @@ class TerminalEvents final : public console::EventSource {
     using Steady = std::chrono::steady_clock;
 
     void update_hold();
-    int timeout_ms(std::optional<Nanos> deadline) const;
+    std::optional<timespec> time_left(std::optional<Nanos> deadline) const;
     bool read_input(Keyboard& keyboard);
     void dispatch(Keyboard& keyboard);
     void handle_signals(Keyboard& keyboard);
