@@ -19,13 +19,12 @@ struct Wording {
 // From the fullest to the shortest. `now` is the size as "70x20". A no-break space (byte 255)
 // keeps "(now 70x20)." on one line.
 std::vector<Wording> wordings(const std::string& now) {
-    const std::string fi_size = std::string(
-                                    "Suurenna pääteikkuna vähintään 80x24 merkin "
-                                    "kokoiseksi (nyt"_cp437) +
-                                "\xFF" + now + ").";
+    constexpr std::string_view kFinnishSize =
+        "Suurenna pääteikkuna vähintään 80x24 merkin kokoiseksi (nyt"_cp437;
+    const std::string fi_size = std::string(kFinnishSize) + "\xFF" + now + ").";
     return {
-        {{fi_size, std::string("Peli jatkuu, kun ikkuna on tarpeeksi suuri."_cp437),
-          std::string("Lopeta painamalla Ctrl-\\ tai Ctrl-4."_cp437)},
+        {{fi_size, "Peli jatkuu, kun ikkuna on tarpeeksi suuri.",
+          "Lopeta painamalla Ctrl-\\ tai Ctrl-4."},
          {"Please make the terminal at least 80x24 characters (now\xFF" + now + ").",
           "The game goes on once it is large enough.", "To quit, press Ctrl-\\ or Ctrl-4."}},
         {{"Ikkuna on liian pieni (" + now + "), tarvitaan 80x24.", "Lopetus: Ctrl-\\ tai Ctrl-4."},

@@ -14,6 +14,12 @@ namespace {
 
 using namespace console::literals;
 
+// A code page 437 text as a string. (Going through a function keeps clang 14 from crashing on
+// std::string built straight from a _cp437 literal with a non-ASCII letter.)
+std::string text(std::string_view cp437) {
+    return std::string(cp437);
+}
+
 std::string joined(const std::vector<std::string>& lines) {
     std::string all;
     for (const std::string& line : lines)
@@ -25,8 +31,7 @@ std::string joined(const std::vector<std::string>& lines) {
 std::vector<std::string> wordings(TerminalSize size) {
     const std::string now = std::to_string(size.columns) + "x" + std::to_string(size.rows);
     return {
-        std::string("Suurenna pääteikkuna vähintään 80x24 merkin kokoiseksi (nyt"_cp437) + "\xFF" +
-            now +
+        text("Suurenna pääteikkuna vähintään 80x24 merkin kokoiseksi (nyt"_cp437) + "\xFF" + now +
             "). Peli jatkuu, kun ikkuna on tarpeeksi suuri. Lopeta painamalla Ctrl-\\ tai "
             "Ctrl-4. Please make the terminal at least 80x24 characters (now\xFF" +
             now + "). The game goes on once it is large enough. To quit, press Ctrl-\\ or Ctrl-4.",
@@ -38,8 +43,7 @@ std::vector<std::string> wordings(TerminalSize size) {
 
 TEST(SizeNotice, FullWordingEachSentenceOnItsOwnLineWithAnEmptyLineBetween) {
     const std::vector<std::string> want = {
-        std::string(
-            "Suurenna pääteikkuna vähintään 80x24 merkin kokoiseksi (nyt\u00A079x25)."_cp437),
+        text("Suurenna pääteikkuna vähintään 80x24 merkin kokoiseksi (nyt\u00A079x25)."_cp437),
         "Peli jatkuu, kun ikkuna on tarpeeksi suuri.",
         "Lopeta painamalla Ctrl-\\ tai Ctrl-4.",
         "",
@@ -94,8 +98,7 @@ TEST(WrapWords, BreaksAtBlanksAndCutsWordsLongerThanALine) {
     EXPECT_EQ(wrap_words("yksi kaksi kolme", 10),
               (std::vector<std::string>{"yksi kaksi", "kolme"}));
     EXPECT_EQ(wrap_words("ääääääääää"_cp437, 4),
-              (std::vector<std::string>{std::string("ääää"_cp437), std::string("ääää"_cp437),
-                                        std::string("ää"_cp437)}));
+              (std::vector<std::string>{text("ääää"_cp437), text("ääää"_cp437), text("ää"_cp437)}));
     EXPECT_EQ(wrap_words("  ", 5), std::vector<std::string>{});
     EXPECT_EQ(wrap_words("anything", 0), std::vector<std::string>{});
 }
