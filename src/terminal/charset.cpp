@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <clocale>
+#include <cstdlib>
 #include <string_view>
 #include <utility>
 
@@ -225,8 +226,22 @@ CharsetChoice choose_charset(std::optional<std::string_view> option,
     return {Charset(), "unknown character set \"" + std::string(name) + "\", using UTF-8"};
 }
 
+std::string_view codeset_of_name(std::string_view locale_name) {
+    const auto dot = locale_name.find('.');
+    if (dot == std::string_view::npos) return {};
+    const std::string_view rest = locale_name.substr(dot + 1);
+    return rest.substr(0, rest.find('@'));
+}
+
 std::string locale_codeset() {
-    std::setlocale(LC_CTYPE, "");
+    if (std::setlocale(LC_CTYPE, "") == nullptr) {
+        // The variable that names LC_CTYPE, as setlocale looks them up.
+        for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+            const char* value = std::getenv(name);
+            if (value && *value) return std::string(codeset_of_name(value));
+        }
+        return {};
+    }
     const char* codeset = ::nl_langinfo(CODESET);
     return codeset ? codeset : "";
 }

@@ -13,7 +13,8 @@
 // Input: in UTF-8 typed bytes pass on unchanged, for the key decoder to put characters
 // together. In another charset every byte becomes the UTF-8 form of the character it is there;
 // a byte that is no character of its own there becomes "?". ASCII, the controls that make up
-// escape sequences included, is the same in every charset accepted.
+// escape sequences included, is the same in every charset accepted. A front end that reads
+// whole lines has them in code page 437 as console::utf8_to_cp437(charset.to_utf8(bytes)).
 #pragma once
 
 #include <array>
@@ -84,7 +85,13 @@ CharsetChoice choose_charset(std::optional<std::string_view> option,
                              std::string_view locale_codeset);
 
 // Takes LC_CTYPE from the environment (setlocale(LC_CTYPE, "")) and returns its codeset
-// (nl_langinfo(CODESET)).
+// (nl_langinfo(CODESET)). Where the C library lacks the locale named (it is not installed,
+// as in many containers), the codeset its name gives, which is still what the terminal was
+// set up for: see codeset_of_name.
 std::string locale_codeset();
+
+// The codeset part of a locale name: "ISO-8859-1" of "fi_FI.ISO-8859-1", "UTF-8" of
+// "fi_FI.UTF-8@euro"; empty where the name has none ("C", "fi_FI").
+std::string_view codeset_of_name(std::string_view locale_name);
 
 }  // namespace terminal

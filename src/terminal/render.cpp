@@ -195,12 +195,6 @@ bool fills_terminal(const Target& target, int rows) {
 // What the terminal is believed to show, row by row (only a picture's rows are used).
 using Shown = std::array<Row, kRows>;
 
-Shown shown_rows(const Picture& p) {
-    Shown s{};
-    for (int r = 1; r <= p.rows; ++r) s[r - 1] = p.row(r);
-    return s;
-}
-
 Shown filled(Cell cell) {
     Shown s{};
     for (Row& row : s) row.fill(cell);
@@ -306,8 +300,9 @@ class Painter {
         out_ += "2J";
     }
 
-    // Writes every cell of the picture that does not look like the one in `shown`.
-    void paint(const Shown& shown) {
+    // Writes every cell of the picture that does not look like the one in `shown`, the rows
+    // the terminal is believed to show.
+    void paint(const Row* shown) {
         for (int r = 1; r <= next_.rows; ++r) {
             // Most rows of most frames are unchanged: compare them whole first, as bytes
             // (a Cell has no padding), which is many times faster than cell by cell.
@@ -525,7 +520,7 @@ constexpr std::size_t kWorthErasing = 64;
 std::string render(const Frame& previous, const Frame& next, TerminalState& state,
                    const Target& target) {
     const Picture was = picture_of(previous, target), now = picture_of(next, target);
-    const Shown shown = shown_rows(was);
+    const Row* shown = &was.row(1);
     Painter plain(now, state, target);
     plain.paint(shown);
     Result best = finish(now, plain, {}, state.cursor_visible);
@@ -539,10 +534,10 @@ std::string render(const Frame& previous, const Frame& next, TerminalState& stat
         Painter scrolled(now, state, target);
         const bool in_colour = scrolled.scroll(rows, blank);
         Shown moved{};
-        std::copy(shown.begin() + rows, shown.begin() + now.rows, moved.begin());
+        std::copy(shown + rows, shown + now.rows, moved.begin());
         for (int r = now.rows - rows; r < now.rows; ++r)
             moved[r].fill(in_colour ? Cell{' ', blank} : kUnknown);
-        scrolled.paint(moved);
+        scrolled.paint(moved.data());
         consider(finish(now, scrolled, {}, state.cursor_visible));
     }
 
@@ -551,7 +546,7 @@ std::string render(const Frame& previous, const Frame& next, TerminalState& stat
         const Colour blank = common_blank(now, 1, now.rows);
         Painter erased(now, state, target);
         erased.erase_display(blank);
-        erased.paint(filled(Cell{' ', blank}));
+        erased.paint(filled(Cell{' ', blank}).data());
         consider(finish(now, erased, {}, state.cursor_visible));
     }
 
@@ -574,7 +569,7 @@ std::string render_full(const Frame& next, TerminalState& state, const Target& t
         const Colour blank = common_blank(now, 1, now.rows);
         Painter painter(now, start, target);
         painter.erase_display(blank);
-        painter.paint(filled(Cell{' ', blank}));
+        painter.paint(filled(Cell{' ', blank}).data());
         Result r = finish(now, painter, std::move(prefix), false);
         state = r.state;
         return std::move(r.bytes);
@@ -586,7 +581,7 @@ std::string render_full(const Frame& next, TerminalState& state, const Target& t
     start.row = 1;
     start.column = 1;
     Painter painter(now, start, target);
-    painter.paint(filled(kUnknown));
+    painter.paint(filled(kUnknown).data());
     Result r = finish(now, painter, std::move(prefix), false);
     state = r.state;
     return std::move(r.bytes);

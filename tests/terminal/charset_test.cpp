@@ -43,8 +43,12 @@ TEST(Charset, EveryGlyphIsOnePrintableByteInEverySingleByteCharset) {
             ASSERT_EQ(g.size(), 1u) << name << " byte " << b;
             const auto out = static_cast<unsigned char>(g[0]);
             EXPECT_TRUE(out >= 0x20 && out != 0x7F) << name << " byte " << b << ": " << int(out);
-            if (iso) EXPECT_FALSE(out >= 0x80 && out < 0xA0) << name << " byte " << b;
-            if (b >= 0x20 && b < 0x7F) EXPECT_EQ(out, b) << name;
+            if (iso) {
+                EXPECT_FALSE(out >= 0x80 && out < 0xA0) << name << " byte " << b;
+            }
+            if (b >= 0x20 && b < 0x7F) {
+                EXPECT_EQ(out, b) << name;
+            }
         }
     }
 }
@@ -171,8 +175,18 @@ TEST(ChooseCharset, TheOptionThenTheLocaleWithAsciiAndUnknownNamesAsUtf8) {
             EXPECT_NE(choice.warning.find(c.option.value_or(c.locale)), std::string::npos);
             EXPECT_EQ(choice.warning.find('\n'), std::string::npos);
         }
-        if (!c.utf8) EXPECT_EQ(choice.charset.glyph(0x84), std::string(1, c.a_umlaut)) << what;
+        if (!c.utf8) {
+            EXPECT_EQ(choice.charset.glyph(0x84), std::string(1, c.a_umlaut)) << what;
+        }
     }
+}
+
+TEST(ChooseCharset, TheCodesetOfALocaleName) {
+    EXPECT_EQ(codeset_of_name("fi_FI.ISO-8859-1"), "ISO-8859-1");
+    EXPECT_EQ(codeset_of_name("fi_FI.UTF-8@euro"), "UTF-8");
+    EXPECT_EQ(codeset_of_name("ru_RU.koi8r"), "koi8r");
+    EXPECT_EQ(codeset_of_name("fi_FI@euro"), "");
+    EXPECT_EQ(codeset_of_name("C"), "");
 }
 
 }  // namespace

@@ -226,10 +226,14 @@ TEST(Render, ClearsAreEraseSequencesOnlyWhereTheTerminalErasesInColour) {
         const std::string bytes = s.step(prev, next);
         s.expect(next, what);
         EXPECT_EQ(bytes.find("\x1b[2J") != std::string::npos, bce) << what << ": " << bytes;
-        if (bce) EXPECT_LT(bytes.size(), 32u) << bytes;
+        if (bce) {
+            EXPECT_LT(bytes.size(), 32u) << bytes;
+        }
         TerminalState fresh;
         const std::string full = render_full(next, fresh, s.target);
-        if (bce) EXPECT_LT(full.size(), 48u) << full;
+        if (bce) {
+            EXPECT_LT(full.size(), 48u) << full;
+        }
     }
 }
 
@@ -701,8 +705,9 @@ TEST(RenderPlaythrough, EveryFrameOfAWholeGameComesOutExactly) {
         if (HasFailure()) return;
         const int rows = picture_rows(kind.target.size);
         const std::string shown = headless::screen_text(console.screen().frame());
-        if (kind.quirks.utf8)
+        if (kind.quirks.utf8) {
             EXPECT_EQ(display.term().text(rows), fixture::nth_line(shown, kRows)) << kind.name;
+        }
     }
 }
 
