@@ -1,7 +1,7 @@
 // Bytes written to the terminal for single operations, read off the master side of a pty:
 // one echoed character at a command prompt (same colour, the cursor already behind the line),
-// one Backspace, and one line printed on the bottom row of a full screen followed by the new
-// line that scrolls it up.
+// one Backspace, one line printed on the bottom row of a full screen followed by the new
+// line that scrolls it up, and a clear of that full screen. The terminal is an xterm.
 #include <cstdio>
 #include <string>
 
@@ -77,6 +77,8 @@ int main() {
             step(c);
             c.print_newline();
             step(c);
+            c.clear_screen();
+            step(c);
         });
         bench::Reader reader(pty.master);
         reader.settle(300ms);
@@ -84,6 +86,7 @@ int main() {
             "line of " + std::to_string(kLine.size()) + " characters printed on row 25";
         show(name.c_str(), response(reader, pty.master, "k"), 0);
         show("print_newline on row 25 (one scroll)", response(reader, pty.master, "k"), 0);
+        show("clear_screen of a full screen", response(reader, pty.master, "k"), 0);
         bench::write_all(pty.master, "k");
         bench::close_pty(pty);
         bench::wait_exit(pid, 5s);

@@ -1,6 +1,9 @@
 // The real program on a pty: time from exec to its first output and to the first text of the
 // title, then whole playthroughs from the title to the signpost, typed ahead through the pty
 // before the program starts: bytes written to the terminal, peak resident memory, wall time.
+// The playthroughs run on an xterm-class terminal in 16 colours; one more each then shows the
+// bytes on the Linux console, on GNU screen (which erases in the default colour, so blanks are
+// written) and in truecolor.
 //
 //   bench_playthrough [path to harkimus] [playthroughs] [start-ups]   (default built one, 3, 20)
 #include <csignal>
@@ -68,13 +71,21 @@ int main(int argc, char** argv) {
     bench::figure("exec to first title text, p50", bench::percentile(first_text_ms, 50), "ms");
     bench::figure("exec to first title text, max", bench::max_of(first_text_ms), "ms");
 
-    // Playthroughs.
-    for (int i = 0; i < playthroughs; ++i) {
+    // Playthroughs: the first `playthroughs` on an xterm, then one on each other terminal.
+    const std::vector<std::pair<std::string, bench::TerminalKind>> others = {
+        {"Linux console", {"linux", ""}},
+        {"GNU screen", {"screen", ""}},
+        {"xterm, truecolor", {"xterm-256color", "truecolor"}},
+    };
+    for (int i = 0; i < playthroughs + static_cast<int>(others.size()); ++i) {
+        const bool xterm = i < playthroughs;
+        const bench::TerminalKind kind =
+            xterm ? bench::TerminalKind{} : others[i - playthroughs].second;
         bench::Pty pty = bench::open_pty(true);
         bench::write_all(pty.master, kScript);  // typed ahead: waiting in the pty already
         bench::Reader reader(pty.master);
         const auto t0 = bench::Steady::now();
-        const pid_t pid = bench::spawn_program(pty, binary);
+        const pid_t pid = bench::spawn_program(pty, binary, kind);
         long hwm_kb = 0;
         std::string tail;
         const auto deadline = t0 + 60s;
@@ -103,10 +114,17 @@ int main(int argc, char** argv) {
             ++failures;
             continue;
         }
+        const double bytes = static_cast<double>(reader.total());
+        if (!xterm) {
+            const std::string name =
+                "bytes written, title to signpost, " + others[i - playthroughs].first;
+            bench::figure(name, bytes, "bytes");
+            continue;
+        }
         std::printf("  playthrough %d: %.2f s, CPU %.3f s\n", i, bench::seconds_between(t0, t1),
                     exit->cpu_seconds);
-        bench::figure("bytes written, title to signpost", static_cast<double>(reader.total()),
-                      "bytes");
+        bench::figure("bytes written, title to signpost", bytes, "bytes", "< 5 KB (5120 bytes)",
+                      bytes < 5120);
         const double maxrss_mb = static_cast<double>(exit->maxrss_kb) / 1024.0;
         bench::figure("peak RSS, wait4 ru_maxrss", maxrss_mb, "MB", "< 4 MB", maxrss_mb < 4.0);
         bench::figure("peak RSS, /proc VmHWM (sampled)", static_cast<double>(hwm_kb) / 1024.0, "MB",

@@ -34,12 +34,20 @@ namespace {
 // The child side of every spawn: a session of its own with the slave as controlling terminal,
 // so that closing the master hangs it up as closing a terminal window would. Every other
 // descriptor goes: a pty of another child kept open here would keep that one from hanging up.
-void become_terminal_child(Pty& pty) {
+// The environment names the terminal, whatever the benchmark itself runs in.
+void become_terminal_child(Pty& pty, const TerminalKind& kind) {
     const auto slave = static_cast<unsigned>(pty.slave);
     if (slave > 3) ::close_range(3, slave - 1, 0);
     ::close_range(slave + 1, ~0U, 0);
     ::setsid();
     ::ioctl(pty.slave, TIOCSCTTY, 0);
+    ::setenv("TERM", kind.term.c_str(), 1);
+    if (kind.colorterm.empty())
+        ::unsetenv("COLORTERM");
+    else
+        ::setenv("COLORTERM", kind.colorterm.c_str(), 1);
+    ::unsetenv("TMUX");
+    ::unsetenv("STY");
 }
 
 }  // namespace
@@ -80,7 +88,7 @@ pid_t spawn_child(Pty& pty, const std::function<int(int slave)>& body) {
     const pid_t pid = ::fork();
     if (pid < 0) fail("fork");
     if (pid == 0) {
-        become_terminal_child(pty);
+        become_terminal_child(pty, {});
         int status = 1;
         try {
             status = body(pty.slave);
@@ -99,12 +107,12 @@ pid_t spawn_game(Pty& pty, const std::function<void(console::Console&)>& game) {
                        [&](int slave) { return terminal::run_on_terminal(slave, slave, game); });
 }
 
-pid_t spawn_program(Pty& pty, const std::string& path) {
+pid_t spawn_program(Pty& pty, const std::string& path, const TerminalKind& kind) {
     std::fflush(nullptr);
     const pid_t pid = ::fork();
     if (pid < 0) fail("fork");
     if (pid == 0) {
-        become_terminal_child(pty);
+        become_terminal_child(pty, kind);
         for (int fd = 0; fd <= 2; ++fd) ::dup2(pty.slave, fd);
         if (pty.slave > 2) ::close(pty.slave);
         ::execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));

@@ -30,6 +30,13 @@ struct Pty {
 Pty open_pty(bool raw_input);
 void close_pty(Pty& pty);
 
+// The terminal a child is told it runs on (TERM, and COLORTERM unless empty; never inside tmux
+// or GNU screen): an xterm-class one in 16 colours unless a benchmark says otherwise.
+struct TerminalKind {
+    std::string term = "xterm-256color";
+    std::string colorterm = {};
+};
+
 // Forks a child that takes the slave as its controlling terminal and exits with what `body`
 // returns for the slave's descriptor. The parent keeps only the master.
 pid_t spawn_child(Pty& pty, const std::function<int(int slave)>& body);
@@ -37,7 +44,7 @@ pid_t spawn_child(Pty& pty, const std::function<int(int slave)>& body);
 // run_on_terminal, then exits with its status. The parent keeps only the master.
 pid_t spawn_game(Pty& pty, const std::function<void(console::Console&)>& game);
 // Forks and execs `path` with the slave as stdin, stdout and stderr and as controlling terminal.
-pid_t spawn_program(Pty& pty, const std::string& path);
+pid_t spawn_program(Pty& pty, const std::string& path, const TerminalKind& kind = {});
 // A child that holds the slave open and blocks reading it: the kernel's own line discipline
 // does all echoing.
 pid_t spawn_reader(Pty& pty);

@@ -10,6 +10,21 @@
 #include "story/story.hpp"
 #include "terminal/terminal.hpp"
 
+namespace {
+
+// What the terminal front end takes from the command line.
+terminal::Options terminal_options(const app::Options& o) {
+    terminal::Options t;
+    t.charset = o.charset;
+    if (o.colours)
+        t.colours = *o.colours == app::ColourMode::truecolor ? terminal::ColourMode::truecolor
+                    : *o.colours == app::ColourMode::ansi256 ? terminal::ColourMode::ansi256
+                                                             : terminal::ColourMode::ansi16;
+    return t;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     const app::ParseResult parsed = app::parse_options(arguments);
@@ -26,6 +41,7 @@ int main(int argc, char** argv) {
 
     engine::GameState state;
     engine::init_game_state(state);
-    return terminal::run_on_terminal(STDIN_FILENO, STDOUT_FILENO,
-                                     [&state](console::Console& c) { story::play(c, state); });
+    return terminal::run_on_terminal(
+        STDIN_FILENO, STDOUT_FILENO, [&state](console::Console& c) { story::play(c, state); },
+        terminal_options(parsed.options));
 }

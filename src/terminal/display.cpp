@@ -1,5 +1,6 @@
 #include "terminal/display.hpp"
 
+#include <algorithm>
 #include <utility>
 
 #include "terminal/sequences.hpp"
@@ -7,25 +8,29 @@
 namespace terminal {
 
 TerminalDisplay::TerminalDisplay(TerminalOutput& output, std::function<TerminalSize()> query_size,
-                                 std::function<void()> lost)
+                                 std::function<void()> lost, Capabilities capabilities,
+                                 Charset charset)
     : output_(output),
       query_size_(std::move(query_size)),
       lost_(std::move(lost)),
-      size_(query_size_()) {}
-
-bool TerminalDisplay::too_small() const {
-    return size_.columns < console::kColumns || size_.rows < console::kRows;
-}
+      target_{query_size_(), capabilities, std::move(charset)} {}
 
 void TerminalDisplay::present(const Frame& frame) {
     paint(frame);
 }
 
 void TerminalDisplay::repaint() {
-    size_ = query_size_();
+    target_.size = query_size_();
     full_ = true;
     notice_shown_ = false;
     paint(shown_);
+}
+
+std::pair<int, int> TerminalDisplay::cursor_on_terminal() const {
+    const int rows = picture_rows(target_.size);
+    const int top = rows > 0 ? first_shown_row(shown_, rows) : 1;
+    return {std::clamp(shown_.cursor_row - top + 1, 1, std::max(target_.size.rows, 1)),
+            std::clamp(shown_.cursor_column, 1, console::kColumns)};
 }
 
 void TerminalDisplay::paint(const Frame& frame) {
@@ -36,17 +41,17 @@ void TerminalDisplay::paint(const Frame& frame) {
         return;
     }
     if (too_small()) {
-        if (!notice_shown_) output_.queue(size_notice(size_));
+        if (!notice_shown_) output_.queue(size_notice(target_.size, target_.charset));
         notice_shown_ = true;
         full_ = true;
     } else if (full_) {
         output_.queue(kModesSet);
         state_ = TerminalState{};
         state_.cursor_visible = false;
-        output_.queue(render_full(frame, state_));
+        output_.queue(render_full(frame, state_, target_));
         full_ = false;
     } else {
-        output_.queue(render(shown_, frame, state_));
+        output_.queue(render(shown_, frame, state_, target_));
     }
     shown_ = frame;
     if (!output_.flush()) report_lost();

@@ -1,9 +1,10 @@
 // The game's frames on the terminal: each frame rendered by difference from the one before and
-// written at once. While the terminal is smaller than the canvas it shows the size notice
+// written at once. While the terminal is smaller than the picture it shows the size notice
 // instead; a resize or a stop repaints in full.
 #pragma once
 
 #include <functional>
+#include <utility>
 
 #include "console/display.hpp"
 #include "terminal/output.hpp"
@@ -16,17 +17,24 @@ class TerminalDisplay final : public console::Display {
   public:
     // `lost` is called once when the terminal stops taking output.
     TerminalDisplay(TerminalOutput& output, std::function<TerminalSize()> query_size,
-                    std::function<void()> lost);
+                    std::function<void()> lost, Capabilities capabilities = {},
+                    Charset charset = {});
 
     void present(const Frame& frame) override;
     // The terminal's size or contents may have changed (a resize, a stop): looks the size up
     // again and shows the last frame in full, or the notice.
     void repaint();
 
-    TerminalSize size() const { return size_; }
-    bool too_small() const;
+    // What a line feed does on the way out, once the session has set the terminal's modes.
+    void set_line_feed(LineFeed line_feed) { target_.line_feed = line_feed; }
+
+    TerminalSize size() const { return target_.size; }
+    bool too_small() const { return picture_rows(target_.size) == 0; }
     // The frame last presented: what the terminal shows, unless the notice hides it.
     const Frame& shown() const { return shown_; }
+    // Where that frame's cursor is on the terminal (row, column), which on 24 rows may be a
+    // row above the game's own.
+    std::pair<int, int> cursor_on_terminal() const;
 
   private:
     void paint(const Frame& frame);
@@ -35,7 +43,7 @@ class TerminalDisplay final : public console::Display {
     TerminalOutput& output_;
     std::function<TerminalSize()> query_size_;
     std::function<void()> lost_;
-    TerminalSize size_;
+    Target target_;
     bool full_ = true;  // the next paint is a full one
     bool notice_shown_ = false;
     bool lost_reported_ = false;

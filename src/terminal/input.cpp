@@ -75,7 +75,9 @@ bool TerminalEvents::read_input(Keyboard& keyboard) {
     std::array<unsigned char, 4096> buffer;  // no need to clear: read() fills what counts
     const ssize_t n = ::read(in_fd_, buffer.data(), buffer.size());
     if (n > 0) {
-        for (ssize_t i = 0; i < n; ++i) decoder_.feed(buffer[i], events_);
+        for (ssize_t i = 0; i < n; ++i)
+            for (const char b : charset_.typed(buffer[i]))
+                decoder_.feed(static_cast<std::uint8_t>(b), events_);
         settling_ = decoder_.pending();
         if (settling_) settle_at_ = Steady::now() + KeyDecoder::kTimeout;
         const bool any = !events_.empty();

@@ -13,9 +13,11 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "console/event_source.hpp"
+#include "terminal/charset.hpp"
 #include "terminal/key_decoder.hpp"
 #include "terminal/signals.hpp"
 
@@ -36,6 +38,8 @@ class TerminalEvents final : public console::EventSource {
     };
 
     TerminalEvents(int in_fd, SignalPipe& signals, Actions actions);
+    // The terminal types in this charset (UTF-8 unless told): bytes are read in it.
+    void set_charset(Charset charset) { charset_ = std::move(charset); }
 
     // The game's time stands still while it is held.
     Nanos now() override;
@@ -57,6 +61,7 @@ class TerminalEvents final : public console::EventSource {
     Steady::duration held_total_{};  // how long the game has been held, in all
     std::optional<Steady::time_point> held_since_;
     KeyDecoder decoder_;
+    Charset charset_;
     std::vector<console::InputEvent> events_;
     bool input_open_ = true;
     bool settling_ = false;  // the decoder holds a half-read sequence until settle_at_

@@ -1,13 +1,16 @@
 // Frames to terminal bytes. A pure function of the picture the terminal shows now, the one it
-// should show, and what is known of the terminal's colour and cursor. The picture's own bytes
-// (glyphs, colours, cursor moves, scrolling) are all made here; the session's modes are in
-// sequences.hpp.
+// should show, what is known of the terminal's colour and cursor, and what the terminal is
+// (its size, charset and capabilities). The picture's own bytes (glyphs, colours, cursor
+// moves, erasing, scrolling) are all made here; the session's modes are in sequences.hpp.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "console/screen.hpp"
+#include "terminal/capabilities.hpp"
+#include "terminal/charset.hpp"
+#include "terminal/viewport.hpp"
 
 namespace terminal {
 
@@ -24,16 +27,33 @@ struct TerminalState {
     bool cursor_visible = true;  // as last set with DECTCEM (the session hides it at start)
 };
 
+// What a line feed does on the way to the terminal: the tty's output processing with ONLCR
+// makes it CR LF. Where that is not known, a CR goes first wherever the column matters.
+enum class LineFeed { unknown, returns, stays };
+
+// The terminal drawn on. Its size must hold the picture (picture_rows() > 0); the rows shown
+// on 24 rows follow first_shown_row(), so a frame is always drawn with the view it implies.
+struct Target {
+    TerminalSize size{};
+    Capabilities capabilities{};
+    Charset charset{};
+    LineFeed line_feed = LineFeed::unknown;
+};
+
 // The bytes that turn a terminal showing `previous` into one showing `next`: only changed
-// cells, colour changes only where needed, short cursor moves, and the terminal's own scroll
-// (within the scroll region of rows 1-25, which the session sets) for whole-screen scrolls,
-// told by next.scroll_count - previous.scroll_count. Leaves the cursor shown at next's cursor
-// when next.cursor_visible, hidden otherwise. A blank (byte 0 or a space) shows only its
+// cells, colour changes only where needed, short cursor moves, erase sequences for runs of
+// blanks where the terminal erases in colour, and the terminal's own scroll for whole-screen
+// scrolls (told by next.scroll_count - previous.scroll_count, and by the view moving down on
+// 24 rows): line feeds on the last row of the scroll region, which every VT100-class terminal
+// has (the Linux console has no SU). Leaves the cursor shown at next's cursor when
+// next.cursor_visible, hidden otherwise. A blank (byte 0 or a space) shows only its
 // background, so blanks that differ in foreground or blink alone count as unchanged.
-std::string render(const Frame& previous, const Frame& next, TerminalState& state);
+std::string render(const Frame& previous, const Frame& next, TerminalState& state,
+                   const Target& target = {});
 
 // The bytes that paint `next` in full on a terminal of unknown contents (at start, after a
-// resize or a suspend): rows 1-25, columns 1-80, everything right of and below the canvas erased.
-std::string render_full(const Frame& next, TerminalState& state);
+// resize or a suspend): the picture's rows, everything right of and below it erased in the
+// terminal's default colours. On 24 rows it sets the scroll region to them.
+std::string render_full(const Frame& next, TerminalState& state, const Target& target = {});
 
 }  // namespace terminal

@@ -1,4 +1,5 @@
-// The notice shown instead of the picture while the terminal is too small to hold it.
+// The notice shown instead of the picture while the terminal is too small to hold it: what size
+// it needs, that the game waits, and how to quit, in Finnish and in English.
 #pragma once
 
 #include <cstddef>
@@ -6,23 +7,23 @@
 #include <string_view>
 #include <vector>
 
+#include "terminal/charset.hpp"
+#include "terminal/viewport.hpp"
+
 namespace terminal {
 
-struct TerminalSize {
-    int columns = 80;
-    int rows = 25;
-    friend bool operator==(const TerminalSize&, const TerminalSize&) = default;
-};
-
-// Word wrap to `width` columns, every UTF-8 character one column; longer words are cut.
+// Word wrap to `width` columns, one byte one column (code page 437 text); a word longer than a
+// line is cut.
 std::vector<std::string> wrap_words(std::string_view text, std::size_t width);
 
-// The notice's lines for a terminal of `size`: Finnish, an empty line where there is room, then
-// English, each wrapped to the width; no more lines than the terminal has rows.
+// The notice's lines (code page 437) for a terminal of `size`: the Finnish text, an empty line
+// where there is room, then the English one. The fullest wording that fits whole is chosen,
+// each sentence on a line of its own where the height allows, else run together; on a
+// terminal too small for even the shortest one, its first lines.
 std::vector<std::string> size_notice_lines(TerminalSize size);
 
 // The bytes that show the notice on a terminal of `size`, on an erased screen with the cursor
-// hidden.
-std::string size_notice(TerminalSize size);
+// hidden, in the terminal's charset.
+std::string size_notice(TerminalSize size, const Charset& charset = {});
 
 }  // namespace terminal

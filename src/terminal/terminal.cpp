@@ -1,7 +1,13 @@
 #include "terminal/terminal.hpp"
 
-#include <csignal>
+#include <termios.h>
+#include <unistd.h>
 
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+#include "terminal/charset.hpp"
 #include "terminal/display.hpp"
 #include "terminal/input.hpp"
 #include "terminal/output.hpp"
@@ -12,11 +18,25 @@
 namespace terminal {
 namespace {
 
+std::optional<std::string_view> variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string_view>(value) : std::nullopt;
+}
+
+// ONLCR makes every line feed a CR LF, which saves the renderer a CR before its line feeds.
+// Without it a line feed keeps the column, unless the terminal's own newline mode is on: not
+// known either way.
+LineFeed line_feed_of(int out_fd) {
+    termios t{};
+    if (::tcgetattr(out_fd, &t) != 0) return LineFeed::unknown;
+    return (t.c_oflag & OPOST) && (t.c_oflag & ONLCR) ? LineFeed::returns : LineFeed::unknown;
+}
+
 // Everything a game on the terminal needs, set up in order, each step pushing its undo, and
 // taken down by finish() (or the destructor) in reverse.
 class TerminalRun {
   public:
-    TerminalRun(int in_fd, int out_fd)
+    TerminalRun(int in_fd, int out_fd, Capabilities capabilities, const Charset& charset)
         : output_(out_fd),
           session_(in_fd, output_),
           display_(
@@ -25,7 +45,8 @@ class TerminalRun {
                   // The terminal went away: the game ends as by the break key.
                   keyboard_.request_break();
                   keyboard_.close();
-              }),
+              },
+              capabilities, charset),
           events_(in_fd, signals_,
                   TerminalEvents::Actions{
                       .suspend = [this] { suspend(); },
@@ -37,9 +58,11 @@ class TerminalRun {
                       .resized = [this] { display_.repaint(); },
                       .held = [this] { return display_.too_small(); },
                   }) {
+        events_.set_charset(charset);
         signals_.install(undo_);
         session_.push_into_scrollback(display_.size().rows);
         session_.enter();
+        display_.set_line_feed(line_feed_of(out_fd));
         arm_crash_restore(in_fd, out_fd, session_.saved_termios());
         undo_.push([this] {
             leave();
@@ -58,7 +81,10 @@ class TerminalRun {
 
   private:
     // The cursor goes where the game's last frame had it.
-    void leave() { session_.leave(display_.shown().cursor_row, display_.shown().cursor_column); }
+    void leave() {
+        const auto [row, column] = display_.cursor_on_terminal();
+        session_.leave(row, column);
+    }
 
     // SIGTSTP from outside: give the terminal back, stop, and take it over again on SIGCONT.
     // Handled on the game's thread, so the game draws nothing meanwhile.
@@ -80,8 +106,24 @@ class TerminalRun {
 
 }  // namespace
 
-int run_on_terminal(int in_fd, int out_fd, const std::function<void(console::Console&)>& game) {
-    TerminalRun run(in_fd, out_fd);
+int run_on_terminal(int in_fd, int out_fd, const std::function<void(console::Console&)>& game,
+                    const Options& options) {
+    if (!::isatty(out_fd)) {
+        std::fputs(
+            "harkimus: output is not a terminal; the terminal front end will not draw "
+            "on it\n",
+            stderr);
+        return 1;
+    }
+    const Capabilities capabilities = detect_capabilities(
+        {variable("TERM"), variable("COLORTERM"), variable("TMUX"), variable("STY")},
+        options.colours);
+    const CharsetChoice charset = options.charset ? choose_charset(*options.charset, {})
+                                                  : choose_charset(std::nullopt, locale_codeset());
+    // Before the terminal is taken over, so that it stays readable in the scrollback.
+    if (!charset.warning.empty()) std::fprintf(stderr, "harkimus: %s\n", charset.warning.c_str());
+
+    TerminalRun run(in_fd, out_fd, capabilities, charset.charset);
     console::Console console(run.keyboard(), run.events(), run.display());
     try {
         game(console);

@@ -48,6 +48,7 @@ e2e_cleanup() {
 # output to a file); hangup is tty with a wrapper that survives the loss of the terminal;
 # short_reader sends the output into a pipe whose reader leaves after 100 bytes; pipe_in takes
 # the input from the fifo $E2E_DIR/input instead (the game starts once a writer opens it).
+# E2E_COLUMNS and E2E_ROWS give the pane another size.
 e2e_start() {
     E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/harkimus-e2e-$E2E_NAME.XXXXXX")
     E2E_SOCKET=$E2E_DIR/tmux.sock
@@ -55,7 +56,7 @@ e2e_start() {
     printf 'set -g status off\nset -g history-limit 5000\n' >"$E2E_DIR/tmux.conf"
     write_wrapper
     [[ ${1:-tty} == pipe_in ]] && mkfifo "$E2E_DIR/input"
-    tm new-session -d -x 80 -y 25 "bash '$E2E_DIR/wrapper.sh' '$E2E_DIR' '$BINARY' '${1:-tty}'" ||
+    tm new-session -d -x "${E2E_COLUMNS:-80}" -y "${E2E_ROWS:-25}" "bash '$E2E_DIR/wrapper.sh' '$E2E_DIR' '$BINARY' '${1:-tty}'" ||
         fail "tmux did not start"
     wait_for "the game to start" test -s "$E2E_DIR/pid"
     GAME_PID=$(<"$E2E_DIR/pid")
@@ -91,10 +92,11 @@ screen() { tm capture-pane -p -N; }
 screen_row() { screen | sed -n "${1}p"; }
 history() { tm capture-pane -p -S - -E -1; }
 
-# text_at ROW COLUMN TEXT: TEXT stands on the screen from (ROW, COLUMN), both 1-based.
+# text_at ROW COLUMN TEXT: TEXT stands on the screen from (ROW, COLUMN), both 1-based. Blanks
+# the game erased rather than wrote do not come back from capture-pane at the end of a line.
 text_at() {
     local line
-    line=$(screen_row "$1")
+    line="$(screen_row "$1")$(printf '%80s' '')"
     [[ ${line:$(($2 - 1)):${#3}} == "$3" ]]
 }
 on_screen() { screen | grep -qF -- "$1"; }

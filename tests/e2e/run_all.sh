@@ -22,11 +22,14 @@ command -v tmux >/dev/null || { echo "tmux is needed for the end-to-end tests" >
 # The checks count characters, and the game's texts are UTF-8 on the terminal.
 export LC_ALL=C.UTF-8
 export BINARY
+# The checks read colours as 16-colour SGR: a truecolor terminal the tests run in is not theirs.
+unset COLORTERM
 unset TMUX  # the scenarios' servers are private, even when run from inside tmux
 
 source "$HERE/lib.sh"
 source "$HERE/scenarios.sh"
 source "$HERE/scenarios_game.sh"
+source "$HERE/scenarios_terminals.sh"
 source "$HERE/stress.sh"
 
 if (($# > 0)); then

@@ -131,15 +131,16 @@ scenario_small_terminal() {
     e2e_start
     to_title
     tm resize-window -x 70 -y 20
-    wait_for "the Finnish notice" on_screen "Harkimus tarvitsee vähintään 80×25 merkin päätteen (nyt 70×20)."
-    wait_for "the English notice" on_screen "Please make the terminal at least 80x25 (now 70x20)."
+    # A no-break space holds "(now 70x20)." together.
+    wait_for "the Finnish notice" on_screen "Suurenna pääteikkuna vähintään 80x24 merkin kokoiseksi (nyt"$'\u00a0'"70x20)."
+    wait_for "the English notice" on_screen "Please make the terminal at least 80x24 characters (now"$'\u00a0'"70x20)."
     not_on_screen "Harkimus ja rintaliivit" || fail "the picture is still shown beside the notice"
     keys Space
     tm resize-window -x 30 -y 8
-    wait_for "the notice wrapped" on_screen "(now 30x8)."
+    wait_for "the shorter notice" on_screen "(30x8), 80x24 is needed."
     tm resize-window -x 80 -y 25
     wait_for "the credits painted in full" credits_shown
-    not_on_screen "80x25" || fail "the notice is still on the screen"
+    not_on_screen "80x24" || fail "the notice is still on the screen"
     tm resize-window -x 100 -y 30
     wait_for "a full repaint on a larger terminal" credits_shown
     break_key
@@ -151,9 +152,9 @@ scenario_small_terminal() {
 seconds_since() { ((SECONDS - $1 >= $2)); }
 scenario_held_while_too_small() {
     e2e_start
-    tm resize-window -x 80 -y 24
+    tm resize-window -x 80 -y 23
     local since=$SECONDS
-    wait_for "the notice" on_screen "(now 80x24)."
+    wait_for "the notice" on_screen "80x23)."
     wait_for "six seconds with only the notice to see" seconds_since "$since" 6
     tm resize-window -x 80 -y 25
     wait_for "the banner painted again" text_at 10 33 " VIRPAKKOSTUDIOTEHDAS "
@@ -163,15 +164,20 @@ scenario_held_while_too_small() {
     expect_clean_exit
 }
 
-# Without a terminal (input from /dev/null, output to a file) the game runs on an assumed 80x25
-# canvas; the end of input ends it as a break at the first key wait.
+# Without a terminal on output (input from /dev/null, output to a file) the terminal front end
+# will not write escape sequences blind: one line on standard error and status 1. (Where the
+# plain-text front end exists, the start-up chooses it here instead.)
+expect_refusal() {
+    wait_for "the program to end" exited
+    [[ $(<"$E2E_DIR/status") == 1 ]] || fail "exit status $(<"$E2E_DIR/status"), expected 1"
+    [[ $(<"$E2E_DIR/stty_before") == "$(<"$E2E_DIR/stty_after")" ]] || fail "stty -g differs"
+}
 scenario_no_terminal() {
     e2e_start notty
-    expect_clean_exit
-    grep -qF "VIRPAKKOSTUDIOTEHDAS" "$E2E_DIR/output" || fail "no banner in the output"
-    grep -qF "Harkimus ja rintaliivit" "$E2E_DIR/output" || fail "no title in the output"
-    grep -qF "Läimi" "$E2E_DIR/output" && fail "the game went past the title without a key"
-    return 0
+    expect_refusal
+    grep -q $'\e' "$E2E_DIR/output" && fail "escape sequences written blind"
+    [[ $(wc -l <"$E2E_DIR/output") == 1 ]] || fail "more than one line: $(<"$E2E_DIR/output")"
+    grep -qF "output is not a terminal" "$E2E_DIR/output" || fail "no word of why"
 }
 
 # The terminal goes away under the game (its pane is killed): the game ends as by a break,
@@ -185,11 +191,12 @@ scenario_terminal_gone() {
     [[ -z $(process_state) ]] || fail "the game is still there"
 }
 
-# The output goes away (its reader left): the game ends as by a break and gives the terminal
-# settings back.
+# Output into a pipe (whose reader leaves after 100 bytes) is no terminal either: the terminal
+# front end refuses it before touching anything. (The plain-text front end takes this case
+# where it exists, and must end cleanly when the reader goes.)
 scenario_output_gone() {
     e2e_start short_reader
-    expect_clean_exit
+    expect_refusal
 }
 
 # The credits, then the briefing with the first scene.

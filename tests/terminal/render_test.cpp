@@ -1,5 +1,6 @@
-// The renderer against a small terminal emulator that knows only the sequences the renderer may
-// send: whatever it writes must turn the picture on the terminal into the next frame, cheaply.
+// The renderer against a small terminal emulator (emulator.hpp) that knows only the sequences
+// the renderer may send: whatever it writes must turn the picture on the terminal into the next
+// frame, cheaply, on every kind of terminal the game must be exact on.
 #include "terminal/render.hpp"
 
 #include <gtest/gtest.h>
@@ -10,291 +11,30 @@
 #include <string_view>
 #include <vector>
 
+#include "console/console.hpp"
 #include "console/cp437.hpp"
+#include "engine/game_state.hpp"
+#include "fixture.hpp"
+#include "headless/headless.hpp"
+#include "story/story.hpp"
+#include "terminal/emulator.hpp"
 
 namespace terminal {
 namespace {
 
 using namespace console;
+using testing::Emulator;
+using testing::expect_clear_outside;
+using testing::Quirks;
 
-constexpr int kDefault = -1;  // the terminal's own default colour, as after SGR 0
-
-// A terminal of `width` x `height` cells (at least 80 x 25) with the scroll region on rows
-// 1-25, deferred wrap in the last column and erase in the current background. Anything it does
-// not understand, or a control byte other than ESC, CR and BS, fails the test.
-class Emulator {
-  public:
-    struct Cell {
-        char32_t glyph = U'?';
-        int foreground = kDefault, background = kDefault;
-        bool blink = false;
-    };
-
-    Emulator(int width, int height) : width_(width), height_(height), cells_(width * height) {}
-
-    int width() const { return width_; }
-    int height() const { return height_; }
-    const Cell& at(int row, int column) const {  // 1-based
-        return cells_[(row - 1) * width_ + column - 1];
-    }
-    int row() const { return row_ + 1; }
-    int column() const { return column_ + 1; }
-    bool wrap_pending() const { return wrap_; }
-    bool cursor_visible() const { return visible_; }
-    int foreground() const { return fg_; }
-    int background() const { return bg_; }
-    bool blink() const { return blink_; }
-    // A glyph was written after the cursor moved while it was shown: it flitted across.
-    bool drew_with_visible_cursor() const { return drew_visible_; }
-
-    void fill_garbage(std::mt19937& rng) {
-        for (Cell& c : cells_) {
-            c.glyph = U'!' + rng() % 90;
-            c.foreground = static_cast<int>(rng() % 17) - 1;
-            c.background = static_cast<int>(rng() % 9) - 1;
-            c.blink = rng() % 2;
-        }
-        row_ = static_cast<int>(rng() % height_);
-        column_ = static_cast<int>(rng() % width_);
-        fg_ = static_cast<int>(rng() % 16);
-        bg_ = static_cast<int>(rng() % 8);
-        blink_ = rng() % 2;
-        visible_ = rng() % 2;
-    }
-
-    void feed(std::string_view bytes) {
-        moved_visible_ = drew_visible_ = false;
-        // A few bytes go out in one write and show at once: no flicker to avoid there. (The
-        // renderer allows 16 bytes of drawing, then the cursor's own move of up to 8.)
-        small_update_ = bytes.size() <= 24;
-        std::size_t i = 0;
-        while (i < bytes.size()) {
-            const auto b = static_cast<unsigned char>(bytes[i]);
-            if (b == 0x1B) {
-                i = control_sequence(bytes, i);
-            } else if (b == '\r') {
-                column_ = 0;
-                moved();
-                ++i;
-            } else if (b == '\b') {  // BS: one column left, never past the first
-                column_ = std::max(column_ - 1, 0);
-                moved();
-                ++i;
-            } else if (b < 0x20 || b == 0x7F) {
-                ADD_FAILURE() << "control byte " << int(b) << " at " << i;
-                ++i;
-            } else {
-                i = glyph(bytes, i);
-            }
-        }
-    }
-
-  private:
-    void moved() {
-        wrap_ = false;
-        if (visible_) moved_visible_ = true;
-    }
-
-    Cell blank() const { return Cell{U' ', fg_, bg_, false}; }
-
-    void scroll_up(int n) {
-        for (int r = 0; r < 25; ++r)
-            for (int c = 0; c < width_; ++c)
-                cells_[r * width_ + c] = r + n < 25 ? cells_[(r + n) * width_ + c] : blank();
-    }
-
-    std::size_t glyph(std::string_view bytes, std::size_t i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        const int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : -1;
-        char32_t c = extra == 0 ? b : extra == 1 ? (b & 0x1F) : (b & 0x0F);
-        if (extra < 0 || i + extra >= bytes.size()) {
-            ADD_FAILURE() << "bad UTF-8 lead byte at " << i;
-            return i + 1;
-        }
-        for (int k = 1; k <= extra; ++k) {
-            const auto cont = static_cast<unsigned char>(bytes[i + k]);
-            if ((cont & 0xC0) != 0x80) {
-                ADD_FAILURE() << "bad UTF-8 continuation at " << i + k;
-                return i + k;
-            }
-            c = (c << 6) | (cont & 0x3F);
-        }
-        if ((extra == 1 && c < 0x80) || (extra == 2 && c < 0x800))
-            ADD_FAILURE() << "overlong UTF-8 at " << i;
-        put(c);
-        return i + 1 + extra;
-    }
-
-    void put(char32_t c) {
-        if (visible_ && moved_visible_ && !small_update_) drew_visible_ = true;
-        if (wrap_) {
-            wrap_ = false;
-            column_ = 0;
-            if (row_ == 24)
-                scroll_up(1);
-            else if (row_ + 1 < height_)
-                ++row_;
-        }
-        cells_[row_ * width_ + column_] = Cell{c, fg_, bg_, blink_};
-        if (column_ == width_ - 1)
-            wrap_ = true;
-        else
-            ++column_;
-    }
-
-    std::size_t control_sequence(std::string_view bytes, std::size_t i) {
-        if (i + 1 >= bytes.size() || bytes[i + 1] != '[') {
-            ADD_FAILURE() << "ESC not followed by [ at " << i;
-            return i + 1;
-        }
-        std::size_t j = i + 2;
-        const bool private_mode = j < bytes.size() && bytes[j] == '?';
-        if (private_mode) ++j;
-        std::vector<int> params{-1};  // -1: left out, taking the default
-        while (j < bytes.size() && ((bytes[j] >= '0' && bytes[j] <= '9') || bytes[j] == ';')) {
-            if (bytes[j] == ';')
-                params.push_back(-1);
-            else
-                params.back() = std::max(params.back(), 0) * 10 + (bytes[j] - '0');
-            ++j;
-        }
-        if (j >= bytes.size()) {
-            ADD_FAILURE() << "unfinished control sequence at " << i;
-            return j;
-        }
-        const char final = bytes[j];
-        const std::string text(bytes.substr(i, j + 1 - i));
-        auto param = [&](std::size_t k, int fallback) {
-            return k < params.size() && params[k] > 0 ? params[k] : fallback;
-        };
-        if (private_mode) {
-            if (params.size() == 1 && params[0] == 25 && (final == 'h' || final == 'l')) {
-                visible_ = final == 'h';
-                moved_visible_ = false;
-            } else {
-                ADD_FAILURE() << "unknown private sequence " << text.substr(1);
-            }
-            return j + 1;
-        }
-        switch (final) {
-            case 'H':
-                if (params.size() > 2) ADD_FAILURE() << "CUP with too many parameters";
-                row_ = std::min(param(0, 1), height_) - 1;
-                column_ = std::min(param(1, 1), width_) - 1;
-                moved();
-                break;
-            case 'C':
-                column_ = std::min(column_ + param(0, 1), width_ - 1);
-                moved();
-                break;
-            case 'D':
-                column_ = std::max(column_ - param(0, 1), 0);
-                moved();
-                break;
-            case 'S':
-                if (row_ >= 25) ADD_FAILURE() << "SU with the cursor outside the scroll region";
-                scroll_up(std::min(param(0, 1), 25));
-                break;
-            case 'J':
-            case 'K': {
-                if (params.size() != 1 || params[0] > 0) ADD_FAILURE() << "erase other than 0";
-                // With a wrap pending the cursor still stands in the last column, which goes too.
-                const int end = final == 'J' ? width_ * height_ : (row_ + 1) * width_;
-                for (int k = row_ * width_ + column_; k < end; ++k) cells_[k] = blank();
-                wrap_ = false;
-                break;
-            }
-            case 'm':
-                for (std::size_t k = 0; k < params.size(); ++k) sgr(std::max(params[k], 0));
-                break;
-            default:
-                ADD_FAILURE() << "unknown control sequence " << text.substr(1);
-        }
-        return j + 1;
-    }
-
-    void sgr(int code) {
-        // ANSI colour order back to text-mode numbers: red is 4, blue 1, yellow (brown) 6...
-        static constexpr int kTextMode[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-        if (code == 0) {
-            fg_ = bg_ = kDefault;
-            blink_ = false;
-        } else if (code == 5) {
-            blink_ = true;
-        } else if (code == 25) {
-            blink_ = false;
-        } else if (code >= 30 && code <= 37) {
-            fg_ = kTextMode[code - 30];
-        } else if (code >= 90 && code <= 97) {
-            fg_ = 8 + kTextMode[code - 90];
-        } else if (code >= 40 && code <= 47) {
-            bg_ = kTextMode[code - 40];
-        } else {
-            ADD_FAILURE() << "unexpected SGR " << code;
-        }
-    }
-
-    int width_, height_;
-    std::vector<Cell> cells_;
-    int row_ = 0, column_ = 0;
-    bool wrap_ = false;
-    int fg_ = kDefault, bg_ = kDefault;
-    bool blink_ = false;
-    bool visible_ = true;
-    bool moved_visible_ = false, drew_visible_ = false, small_update_ = false;
-};
-
-// What must be true of the terminal once the frame is rendered: every canvas cell shows its
-// glyph in explicit colours (a blank needs only the background), the cursor is as the frame
-// wants it, and the state the renderer keeps is true.
-void expect_shows(const Emulator& term, const Frame& frame, const TerminalState& state,
-                  const std::string& what) {
-    int wrong = 0;
-    for (int r = 1; r <= kRows; ++r) {
-        for (int c = 1; c <= kColumns; ++c) {
-            const Cell& want = frame.cells[r - 1][c - 1];
-            const Emulator::Cell& got = term.at(r, c);
-            const char32_t glyph = kCp437Glyphs[want.ch];
-            bool ok = got.glyph == glyph && got.background == want.colour.background;
-            if (glyph != U' ')
-                ok = ok && got.foreground == want.colour.foreground &&
-                     got.blink == want.colour.blink;
-            if (!ok && ++wrong <= 3)
-                ADD_FAILURE() << what << ": cell (" << r << ", " << c << ") shows U+" << std::hex
-                              << std::uint32_t(got.glyph) << std::dec << " fg " << got.foreground
-                              << " bg " << got.background << ", wants byte " << int(want.ch)
-                              << " fg " << int(want.colour.foreground) << " bg "
-                              << int(want.colour.background);
-        }
-    }
-    EXPECT_EQ(term.cursor_visible(), frame.cursor_visible) << what;
-    if (frame.cursor_visible) {
-        EXPECT_EQ(term.row(), frame.cursor_row) << what;
-        EXPECT_EQ(term.column(), frame.cursor_column) << what;
-        EXPECT_FALSE(term.wrap_pending()) << what;
-    }
-    EXPECT_FALSE(term.drew_with_visible_cursor()) << what;
-    EXPECT_EQ(state.cursor_visible, term.cursor_visible()) << what;
-    if (state.cursor_known) {
-        EXPECT_FALSE(term.wrap_pending()) << what;
-        EXPECT_EQ(term.row(), state.row) << what;
-        EXPECT_EQ(term.column(), state.column) << what;
-    }
-    if (state.colour_known) {
-        EXPECT_EQ(term.foreground(), state.colour.foreground) << what;
-        EXPECT_EQ(term.background(), state.colour.background) << what;
-        EXPECT_EQ(term.blink(), state.colour.blink) << what;
-    }
+Target target_of(int width, int height, Capabilities capabilities = {},
+                 LineFeed line_feed = LineFeed::unknown) {
+    return Target{{width, height}, capabilities, Charset(), line_feed};
 }
 
-// Nothing outside the canvas is left but blanks.
-void expect_clear_outside(const Emulator& term, const std::string& what) {
-    for (int r = 1; r <= term.height(); ++r)
-        for (int c = r <= kRows ? kColumns + 1 : 1; c <= term.width(); ++c)
-            if (term.at(r, c).glyph != U' ') {
-                ADD_FAILURE() << what << ": (" << r << ", " << c << ") not erased";
-                return;
-            }
+void expect_shows(const Emulator& term, const Frame& frame, const TerminalState& state,
+                  const std::string& what, const Target& target = {}) {
+    testing::expect_shows(term, frame, state, target, what);
 }
 
 Frame blank_frame(Colour colour = {}) {
@@ -315,26 +55,38 @@ void scroll(Frame& f, int rows, Colour colour) {
     f.scroll_count += rows;
 }
 
-// A terminal showing `frame` after render_full, and the state that goes with it.
+// A terminal showing `frame` after render_full, the state that goes with it, and what the
+// terminal is.
 struct Shown {
     Emulator term;
     TerminalState state;
+    Target target;
+
+    // Renders the change from `previous` to `next`, feeds it to the terminal, returns it.
+    std::string step(const Frame& previous, const Frame& next) {
+        std::string bytes = render(previous, next, state, target);
+        term.feed(bytes);
+        return bytes;
+    }
+    void expect(const Frame& frame, const std::string& what) const {
+        testing::expect_shows(term, frame, state, target, what);
+    }
 };
-Shown show(const Frame& frame, int width = 80, int height = 25) {
-    Shown s{Emulator(width, height), {}};
+Shown show(const Frame& frame, Target target = {}, Quirks quirks = {}) {
+    Shown s{Emulator(target.size.columns, target.size.rows, quirks), {}, std::move(target)};
     std::mt19937 rng(7);
     s.term.fill_garbage(rng);
-    s.term.feed(render_full(frame, s.state));
+    s.term.feed(render_full(frame, s.state, s.target));
     return s;
 }
 
-// Whether the bytes hold an SU sequence.
-bool has_scroll(std::string_view bytes) {
+// Whether the bytes hold an SU or SD sequence, which the Linux console lacks.
+bool has_scroll_sequence(std::string_view bytes) {
     for (std::size_t i = bytes.find("\x1b["); i != std::string_view::npos;
          i = bytes.find("\x1b[", i + 1)) {
         std::size_t j = i + 2;
         while (j < bytes.size() && bytes[j] >= '0' && bytes[j] <= '9') ++j;
-        if (j < bytes.size() && bytes[j] == 'S') return true;
+        if (j < bytes.size() && (bytes[j] == 'S' || bytes[j] == 'T')) return true;
     }
     return false;
 }
@@ -348,11 +100,16 @@ TEST(Render, FullPaintFromGarbageShowsTheFrameAndErasesAroundIt) {
         f.cursor_visible = visible;
         f.cursor_row = 12;
         f.cursor_column = 80;
-        for (auto [w, h] : {std::pair{80, 25}, std::pair{100, 30}, std::pair{81, 26}}) {
-            Shown s = show(f, w, h);
-            const std::string what = std::to_string(w) + "x" + std::to_string(h);
-            expect_shows(s.term, f, s.state, what);
-            expect_clear_outside(s.term, what);
+        for (auto [w, h] : {std::pair{80, 25}, std::pair{100, 30}, std::pair{81, 26},
+                            std::pair{80, 24}, std::pair{90, 24}}) {
+            for (const bool bce : {true, false}) {
+                Shown s = show(f, target_of(w, h, {ColourMode::ansi16, bce}),
+                               Quirks{.erases_in_colour = bce});
+                const std::string what =
+                    std::to_string(w) + "x" + std::to_string(h) + (bce ? "" : " without bce");
+                s.expect(f, what);
+                expect_clear_outside(s.term, picture_rows(s.target.size), what);
+            }
         }
     }
 }
@@ -416,6 +173,136 @@ TEST(Render, ColoursAreTheTextModeOnesInExplicitSgr) {
     put_text(next, 1, 1, "y", {12, 0, true});
     TerminalState unknown{false, {}, true, 1, 1, false};
     EXPECT_EQ(render(prev, next, unknown), "\x1b[0;91;40;5my");
+}
+
+// 256 colours: the nearest entries of the cube and the grey ramp, never the 16 a theme
+// remaps; truecolor: the VGA palette's own values.
+TEST(Render, ColoursInTheOtherModesAreTheNearestPaletteEntriesOrTheExactRgb) {
+    struct Case {
+        ColourMode mode;
+        Colour colour;
+        std::string_view sgr;  // from light grey on black, known
+    } cases[] = {
+        {ColourMode::ansi256, {6, 0, false}, "\x1b[38;5;130m"},  // brown: 175,95,0
+        {ColourMode::ansi256, {8, 0, false}, "\x1b[38;5;240m"},  // dark grey: grey 88
+        {ColourMode::ansi256, {14, 1, false}, "\x1b[38;5;227;48;5;19m"},
+        {ColourMode::ansi256, {15, 0, true}, "\x1b[38;5;231;5m"},
+        {ColourMode::truecolor, {6, 0, false}, "\x1b[38;2;170;85;0m"},
+        {ColourMode::truecolor, {11, 0, false}, "\x1b[38;2;85;255;255m"},
+        {ColourMode::truecolor, {7, 4, false}, "\x1b[48;2;170;0;0m"},
+    };
+    for (const Case& c : cases) {
+        Frame prev = blank_frame();
+        Frame next = prev;
+        put_text(next, 1, 1, "x", c.colour);
+        TerminalState state{true, {7, 0, false}, true, 1, 1, false};
+        EXPECT_EQ(render(prev, next, state, target_of(80, 25, {c.mode, true})),
+                  std::string(c.sgr) + "x")
+            << c.sgr.substr(1);
+    }
+    // With nothing known, SGR 0 first and both colours, as in 16 colours.
+    Frame prev = blank_frame();
+    Frame next = prev;
+    put_text(next, 1, 1, "y", {4, 7, false});
+    TerminalState unknown{false, {}, true, 1, 1, false};
+    EXPECT_EQ(render(prev, next, unknown, target_of(80, 25, {ColourMode::truecolor, true})),
+              "\x1b[0;38;2;170;0;0;48;2;170;170;170my");
+}
+
+// A cleared screen is one erase where the terminal erases in the current background, blanks
+// written where it does not; so is the screen painted at start on a terminal of exactly the
+// picture's size.
+TEST(Render, ClearsAreEraseSequencesOnlyWhereTheTerminalErasesInColour) {
+    Frame prev = blank_frame();
+    for (int r = 1; r <= kRows; ++r)
+        put_text(prev, r, 1, "Rivi " + std::to_string(r) + ", tekstia ruudun leveydelta.",
+                 {2, 0, false});
+    Frame next = blank_frame({13, 0, false});  // clear_screen, then a title
+    put_text(next, 10, 30, "Harkimus"_cp437, {10, 0, false});
+    for (const bool bce : {true, false}) {
+        const std::string what = bce ? "bce" : "no bce";
+        Shown s = show(prev, target_of(80, 25, {ColourMode::ansi16, bce}),
+                       Quirks{.scroll_sequences = false, .erases_in_colour = bce});
+        const std::string bytes = s.step(prev, next);
+        s.expect(next, what);
+        EXPECT_EQ(bytes.find("\x1b[2J") != std::string::npos, bce) << what << ": " << bytes;
+        if (bce) {
+            EXPECT_LT(bytes.size(), 32u) << bytes;
+        }
+        TerminalState fresh;
+        const std::string full = render_full(next, fresh, s.target);
+        if (bce) {
+            EXPECT_LT(full.size(), 48u) << full;
+        }
+    }
+}
+
+// A run of blanks at the end of a line is EL on a terminal 80 columns wide; inside a line, or
+// on a wider terminal where EL would reach past the picture, ECH.
+TEST(Render, RunsOfBlanksAreErasedWithOneSequence) {
+    Frame prev = blank_frame();
+    put_text(prev, 5, 1, std::string(80, 'x'), {2, 0, false});
+    struct Case {
+        int width;
+        int from, to;  // the columns blanked on row 5
+        std::string_view erase;
+    } cases[] = {
+        {80, 21, 80, "\x1b[K"},
+        {100, 21, 80, "\x1b[60X"},
+        {80, 21, 60, "\x1b[40X"},
+    };
+    for (const Case& c : cases) {
+        Frame next = prev;
+        for (int k = c.from; k <= c.to; ++k) next.cells[4][k - 1] = Cell{' ', {7, 0, false}};
+        const std::string what = std::to_string(c.width) + " wide, " + std::to_string(c.from) +
+                                 "-" + std::to_string(c.to);
+        Shown s = show(prev, target_of(c.width, 25));
+        const std::string bytes = s.step(prev, next);
+        EXPECT_NE(bytes.find(c.erase), std::string::npos) << what << ": " << bytes;
+        EXPECT_LT(bytes.size(), 20u) << what << ": " << bytes;
+        s.expect(next, what);
+        expect_clear_outside(s.term, kRows, what);
+    }
+}
+
+// On 24 rows the picture shows rows 1-24 until text reaches row 25, then rows 2-25: the move
+// down is one line feed, as a scroll is, and a clear brings rows 1-24 back.
+TEST(Render, OnTwentyFourRowsTheViewFollowsTheTextDown) {
+    Frame f = blank_frame();
+    put_text(f, 1, 1, "Ensimmainen rivi"_cp437, {3, 0, false});
+    for (int r = 2; r <= 24; ++r) put_text(f, r, 1, "Rivi " + std::to_string(r), {2, 0, false});
+    f.cursor_row = 24;
+    f.cursor_column = 8;
+    Shown s = show(f, target_of(80, 24), Quirks{.scroll_sequences = false});
+    s.expect(f, "rows 1-24");
+    EXPECT_EQ(s.term.text(1), "Ensimmainen rivi");
+
+    Frame down = f;  // print_newline from row 24, then a prompt on row 25
+    put_text(down, 25, 1, "KOMENTO [A,X]? "_cp437, {7, 0, false});
+    down.cursor_row = 25;
+    down.cursor_column = 16;
+    down.cursor_visible = true;
+    std::string bytes = s.step(f, down);
+    s.expect(down, "rows 2-25");
+    EXPECT_EQ(s.term.text(1), "Rivi 2");
+    EXPECT_EQ(s.term.text(24), "KOMENTO [A,X]?");
+    EXPECT_EQ(s.term.row(), 24);
+    EXPECT_LT(bytes.size(), 40u) << bytes;
+
+    Frame scrolled = down;  // Enter: the screen scrolls, the view stays on rows 2-25
+    scrolled.cursor_visible = false;
+    scroll(scrolled, 1, {7, 0, false});
+    scrolled.cursor_column = 1;
+    bytes = s.step(down, scrolled);
+    s.expect(scrolled, "scrolled");
+    EXPECT_EQ(s.term.text(23), "KOMENTO [A,X]?");
+    EXPECT_LT(bytes.size(), 12u) << bytes;
+
+    Frame cleared = blank_frame();  // clear_screen: the cursor at (1, 1), rows 1-24
+    put_text(cleared, 1, 1, "Piha"_cp437, {14, 0, false});
+    s.step(scrolled, cleared);
+    s.expect(cleared, "cleared");
+    EXPECT_EQ(s.term.text(1), "Piha");
 }
 
 TEST(Render, UnchangedFrameIsEmptyAndKeepsTheState) {
@@ -498,18 +385,36 @@ TEST(Render, CursorMovesAreShort) {
     // Row 5 is green, so that no rewrite of it fits the light grey '#'.
     Frame prev = blank_frame();
     put_text(prev, 5, 1, std::string(80, 'x'), {2, 0, false});
+    using enum LineFeed;
     struct Case {
         int row, column;
         std::string_view bytes;  // from (5, 30)
+        LineFeed line_feed = unknown;
     } cases[] = {
-        {5, 1, "\r"},       {5, 40, "\x1b[10C"}, {5, 29, "\b"},    {5, 31, "\x1b[C"},
-        {5, 2, "\r\x1b[C"}, {6, 1, "\x1b[6H"},   {1, 1, "\x1b[H"}, {7, 12, "\x1b[7;12H"},
+        {5, 1, "\r"},
+        {5, 40, "\x1b[10C"},
+        {5, 29, "\b"},
+        {5, 31, "\x1b[C"},
+        {5, 2, "\r\x1b[C"},
+        {1, 1, "\x1b[H"},
+        {7, 12, "\x1b[7;12H"},
+        // Down a row or two, line feeds: after a CR unless ONLCR is known to be on or off.
+        {6, 1, "\r\n"},
+        {6, 1, "\n", returns},
+        {6, 30, "\n", stays},
+        {7, 1, "\x1b[7H", returns},  // as short as two line feeds on the line
+        {7, 30, "\n\n", stays},
+        {7, 31, "\n\n\x1b[C", stays},
+        {6, 40, "\x1b[6;40H", returns},
+        {9, 1, "\x1b[9H", returns},  // four line feeds are eight bytes on the line
     };
     for (const Case& c : cases) {
         Frame next = prev;
         put_text(next, c.row, c.column, "#", {7, 0, false});
         TerminalState state{true, {7, 0, false}, true, 5, 30, false};
-        EXPECT_EQ(render(prev, next, state), std::string(c.bytes) + "#")
+        Target target;
+        target.line_feed = c.line_feed;
+        EXPECT_EQ(render(prev, next, state, target), std::string(c.bytes) + "#")
             << c.row << "," << c.column;
     }
     // After column 80 the position is not trusted: the next row is reached with CUP.
@@ -539,52 +444,57 @@ TEST(Render, VisibleCursorIsHiddenWhileDrawingElsewhere) {
     Frame moved = next;
     moved.cursor_row = 21;
     moved.cursor_column = 1;
-    EXPECT_EQ(render(next, moved, s.state), "\x1b[21H");
+    EXPECT_EQ(render(next, moved, s.state), "\r\n");
     Frame hidden = moved;
     hidden.cursor_visible = false;
     EXPECT_EQ(render(moved, hidden, s.state), "\x1b[?25l");
     EXPECT_EQ(render(hidden, moved, s.state), "\x1b[?25h");
 }
 
-TEST(Render, ScrollUsesTheTerminalsOwnScrollInTheBlankRowsColour) {
+// The Linux console has no SU: a scroll is line feeds on the last row of the scroll region,
+// which every VT100-class terminal has, with a CR first so that ONLCR makes no difference.
+TEST(Render, ScrollIsLineFeedsOnTheRegionsLastRowInTheBlankRowsColour) {
     Frame prev = blank_frame();
     for (int r = 1; r <= kRows; ++r)
         put_text(prev, r, 1, "Rivi " + std::to_string(r) + " on jo kirjoitettu ruudulle.",
                  {2, 0, false});
     prev.cursor_row = 25;
     prev.cursor_column = 1;
-    Shown s = show(prev);
-    TerminalState fresh;
-    const std::size_t repaint = render_full(prev, fresh).size();
+    for (const bool returns : {true, false}) {
+        const Quirks linux_console{.scroll_sequences = false, .newline_returns = returns};
+        const std::string what = returns ? "with ONLCR" : "without ONLCR";
+        Shown s = show(prev, {}, linux_console);
+        TerminalState fresh;
+        const std::size_t repaint = render_full(prev, fresh).size();
 
-    Frame next = prev;
-    scroll(next, 1, {7, 0, false});
-    put_text(next, 25, 1, "KOMENTO [A,B,X] "_cp437, {7, 0, false});
-    next.cursor_visible = true;
-    next.cursor_column = 17;
-    std::string bytes = render(prev, next, s.state);
-    EXPECT_LT(bytes.size(), 60u) << bytes;
-    EXPECT_LT(bytes.size() * 20, repaint);
-    EXPECT_NE(bytes.find("\x1b[S"), std::string::npos) << bytes;
-    s.term.feed(bytes);
-    expect_shows(s.term, next, s.state, "one row");
+        Frame next = prev;
+        scroll(next, 1, {7, 0, false});
+        put_text(next, 25, 1, "KOMENTO [A,B,X] "_cp437, {7, 0, false});
+        next.cursor_visible = true;
+        next.cursor_column = 17;
+        std::string bytes = s.step(prev, next);
+        EXPECT_LT(bytes.size(), 60u) << bytes;
+        EXPECT_LT(bytes.size() * 20, repaint);
+        EXPECT_NE(bytes.find('\n'), std::string::npos) << bytes;
+        EXPECT_FALSE(has_scroll_sequence(bytes)) << bytes;
+        s.expect(next, what + ", one row");
 
-    // Blank rows in blue: the scroll is sent with a blue background, so they need no writing.
-    Frame blue = next;
-    scroll(blue, 3, {14, 1, false});
-    bytes = render(next, blue, s.state);
-    EXPECT_EQ(bytes, "\x1b[93;44m\x1b[3S");  // the cursor stays where it was
-    s.term.feed(bytes);
-    expect_shows(s.term, blue, s.state, "blue rows");
+        // Blank rows in blue: the line feeds go out with a blue background, so the rows they
+        // bring in need no writing; the cursor goes back behind the prompt.
+        Frame blue = next;
+        scroll(blue, 3, {14, 1, false});
+        bytes = s.step(next, blue);
+        EXPECT_EQ(bytes, "\x1b[93;44m\r\n\n\n\x1b[16C");
+        s.expect(blue, what + ", blue rows");
 
-    // 25 rows or more: nothing is left to move, the picture is painted.
-    Frame gone = blue;
-    scroll(gone, 30, {7, 0, false});
-    put_text(gone, 10, 1, "uusi"_cp437, {3, 0, false});
-    bytes = render(blue, gone, s.state);
-    EXPECT_FALSE(has_scroll(bytes)) << bytes;
-    s.term.feed(bytes);
-    expect_shows(s.term, gone, s.state, "30 rows");
+        // 25 rows or more: nothing is left to move, the picture is painted.
+        Frame gone = blue;
+        scroll(gone, 30, {7, 0, false});
+        put_text(gone, 10, 1, "uusi"_cp437, {3, 0, false});
+        bytes = s.step(blue, gone);
+        EXPECT_EQ(bytes.find('\n'), std::string::npos) << bytes;
+        s.expect(gone, what + ", 30 rows");
+    }
 }
 
 TEST(Render, BlanksDifferingOnlyInForegroundAreNotRewritten) {
@@ -668,22 +578,135 @@ class FrameMaker {
     std::mt19937 rng_;
 };
 
-TEST(Render, RandomFrameSequencesComeOutRight) {
-    for (auto [w, h] : {std::pair{80, 25}, std::pair{100, 30}}) {
-        for (unsigned seed = 1; seed <= 150; ++seed) {
+// The terminals the game must be exact on, each as the renderer is told of it and as the
+// emulator behaves.
+struct Kind {
+    const char* name;
+    Target target;
+    Quirks quirks;
+};
+
+std::vector<Kind> every_kind() {
+    const Charset latin1 = Charset::named("ISO-8859-1").value();
+    return {
+        {"xterm 80x25", target_of(80, 25, {}, LineFeed::returns), {}},
+        {"Linux console", target_of(80, 25), {.scroll_sequences = false}},
+        {"ONLCR unknown, off",
+         target_of(80, 25),
+         {.scroll_sequences = false, .newline_returns = false}},
+        {"ONLCR off",
+         target_of(80, 25, {}, LineFeed::stays),
+         {.scroll_sequences = false, .newline_returns = false}},
+        {"100x30", target_of(100, 30), {.scroll_sequences = false}},
+        {"80x24", target_of(80, 24), {.scroll_sequences = false}},
+        {"90x24", target_of(90, 24), {.scroll_sequences = false}},
+        {"GNU screen",
+         target_of(80, 25, {ColourMode::ansi16, false}),
+         {.scroll_sequences = false, .erases_in_colour = false}},
+        {"GNU screen 100x30",
+         target_of(100, 30, {ColourMode::ansi16, false}),
+         {.scroll_sequences = false, .erases_in_colour = false}},
+        {"256 colours", target_of(80, 25, {ColourMode::ansi256, true}), {}},
+        {"truecolor", target_of(80, 25, {ColourMode::truecolor, true}), {}},
+        {"Latin-1", Target{{80, 25}, {}, latin1}, {.utf8 = false}},
+    };
+}
+
+TEST(Render, RandomFrameSequencesComeOutRightOnEveryKindOfTerminal) {
+    for (const Kind& kind : every_kind()) {
+        for (unsigned seed = 1; seed <= 100 && !HasFailure(); ++seed) {
             FrameMaker maker(seed);
             Frame prev = maker.first();
-            Shown s = show(prev, w, h);
+            Shown s = show(prev, kind.target, kind.quirks);
             for (int step = 0; step < 20 && !HasFailure(); ++step) {
                 const Frame next = maker.next(prev);
-                const std::string what = std::to_string(w) + "x" + std::to_string(h) + " seed " +
-                                         std::to_string(seed) + " step " + std::to_string(step);
-                const std::string bytes = render(prev, next, s.state);
-                s.term.feed(bytes);
-                expect_shows(s.term, next, s.state, what);
-                expect_clear_outside(s.term, what);
+                const std::string what = std::string(kind.name) + " seed " + std::to_string(seed) +
+                                         " step " + std::to_string(step);
+                s.step(prev, next);
+                s.expect(next, what);
+                expect_clear_outside(s.term, picture_rows(kind.target.size), what);
                 prev = next;
             }
+        }
+    }
+}
+
+// A display that renders every frame of a game to an emulator and checks that it shows it.
+class EmulatedDisplay final : public Display {
+  public:
+    EmulatedDisplay(const Kind& kind)
+        : kind_(kind), term_(kind.target.size.columns, kind.target.size.rows, kind.quirks) {
+        std::mt19937 rng(11);
+        term_.fill_garbage(rng);
+    }
+
+    void present(const Frame& frame) override {
+        if (::testing::Test::HasFailure()) return;
+        const std::string bytes = frames_ == 0 ? render_full(frame, state_, kind_.target)
+                                               : render(shown_, frame, state_, kind_.target);
+        term_.feed(bytes);
+        testing::expect_shows(term_, frame, state_, kind_.target,
+                              std::string(kind_.name) + " frame " + std::to_string(frames_));
+        expect_clear_outside(term_, picture_rows(kind_.target.size), kind_.name);
+        shown_ = frame;
+        ++frames_;
+    }
+    const Emulator& term() const { return term_; }
+    int frames() const { return frames_; }
+
+  private:
+    const Kind& kind_;
+    Emulator term_;
+    TerminalState state_;
+    Frame shown_{};
+    int frames_ = 0;
+};
+
+// A whole game, from the title to the signpost, typed ahead with some editing, a command that
+// matches nothing, Finnish letters and a name that wraps past column 80: every frame must
+// come out exactly on every kind of terminal, the Linux console (no SU or SD) and 80x24 among
+// them, and the last picture is the signpost's.
+TEST(RenderPlaythrough, EveryFrameOfAWholeGameComesOutExactly) {
+    const std::string name =
+        "Agentti \xc3\x84\xc3\xa4ripaaski, jonka nimi on niin pitk\xc3\xa4 ett\xc3\xa4 se "
+        "jatkuu ruudun reunan yli seuraavalle riville";
+    const std::string script =
+        "xy"
+        "h\xc3\xb6p\xc3\xb6\x7f\x7f\x1b"
+        "Z\r"
+        "A\rB\r"
+        "A\rA\rA\r"
+        "B\rC\rA\rC\r"
+        "C\r"
+        "C\rB\rA\r"
+        "A\r" +
+        name +
+        "\r"
+        "A\rB\rB\r"
+        "B\rA\rB\r"
+        "B\rA\rA\rA\rA\r"
+        "A\r";
+    for (const Kind& kind : every_kind()) {
+        EmulatedDisplay display(kind);
+        Keyboard keyboard;
+        headless::VirtualEvents events;
+        Console console(keyboard, events, display);
+        engine::GameState state;
+        engine::init_game_state(state);
+        headless::type(keyboard, script);
+        bool ended = false;
+        try {
+            story::play(console, state);
+        } catch (const ProgramEnd&) {
+            ended = !keyboard.closed();
+        }
+        EXPECT_TRUE(ended) << kind.name << ": the game did not reach the signpost's end";
+        EXPECT_GT(display.frames(), 500) << kind.name;
+        if (HasFailure()) return;
+        const int rows = picture_rows(kind.target.size);
+        const std::string shown = headless::screen_text(console.screen().frame());
+        if (kind.quirks.utf8) {
+            EXPECT_EQ(display.term().text(rows), fixture::nth_line(shown, kRows)) << kind.name;
         }
     }
 }

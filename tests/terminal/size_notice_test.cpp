@@ -1,47 +1,104 @@
-// The notice shown while the terminal is too small: wrapped to any width, cut to any height.
+// The notice shown while the terminal is too small: the fullest wording that fits, both
+// languages whole and saying how to quit, wrapped to any width, cut only where nothing fits.
 #include "terminal/size_notice.hpp"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
+
+#include "console/cp437.hpp"
 
 namespace terminal {
 namespace {
 
-std::size_t columns(const std::string& s) {
-    return static_cast<std::size_t>(
-        std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+using namespace console::literals;
+
+// A code page 437 text as a string. (Going through a function keeps clang 14 from crashing on
+// std::string built straight from a _cp437 literal with a non-ASCII letter.)
+std::string text(std::string_view cp437) {
+    return std::string(cp437);
 }
 
-TEST(SizeNotice, BothLanguagesWithAnEmptyLineBetweenWhereThereIsRoom) {
+std::string joined(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const std::string& line : lines)
+        if (!line.empty()) all += (all.empty() ? "" : " ") + line;
+    return all;
+}
+
+// The three wordings, Finnish then English, each run together.
+std::vector<std::string> wordings(TerminalSize size) {
+    const std::string now = std::to_string(size.columns) + "x" + std::to_string(size.rows);
+    return {
+        text("Suurenna pääteikkuna vähintään 80x24 merkin kokoiseksi (nyt"_cp437) + "\xFF" + now +
+            "). Peli jatkuu, kun ikkuna on tarpeeksi suuri. Lopeta painamalla Ctrl-\\ tai "
+            "Ctrl-4. Please make the terminal at least 80x24 characters (now\xFF" +
+            now + "). The game goes on once it is large enough. To quit, press Ctrl-\\ or Ctrl-4.",
+        "Ikkuna on liian pieni (" + now + "), tarvitaan 80x24. Lopetus: Ctrl-\\ tai Ctrl-4. " +
+            "The window is too small (" + now + "), 80x24 is needed. Quit: Ctrl-\\ or Ctrl-4.",
+        "Tarvitaan 80x24. Lopetus: Ctrl-4 Needs 80x24. Quit: Ctrl-\\",
+    };
+}
+
+TEST(SizeNotice, FullWordingEachSentenceOnItsOwnLineWithAnEmptyLineBetween) {
     const std::vector<std::string> want = {
-        "Harkimus tarvitsee vähintään 80×25 merkin päätteen (nyt 79×25).",
-        "Peli odottaa siihen asti.",
+        text("Suurenna pääteikkuna vähintään 80x24 merkin kokoiseksi (nyt\u00A079x25)."_cp437),
+        "Peli jatkuu, kun ikkuna on tarpeeksi suuri.",
+        "Lopeta painamalla Ctrl-\\ tai Ctrl-4.",
         "",
-        "Please make the terminal at least 80x25 (now 79x25).",
-        "The game waits until then.",
+        "Please make the terminal at least 80x24 characters (now\xFF"
+        "79x25).",
+        "The game goes on once it is large enough.",
+        "To quit, press Ctrl-\\ or Ctrl-4.",
     };
     EXPECT_EQ(size_notice_lines({79, 25}), want);
 }
 
-TEST(SizeNotice, FitsEveryWidthAndHeight) {
-    for (int width = 1; width <= 80; ++width) {
-        for (int height : {1, 2, 5, 12, 24}) {
-            const auto lines = size_notice_lines({width, height});
-            EXPECT_LE(lines.size(), static_cast<std::size_t>(height)) << width << "x" << height;
+TEST(SizeNotice, SmallTerminalsGetShorterWordingsWithBothLanguagesWhole) {
+    EXPECT_EQ(size_notice_lines({20, 5}),
+              (std::vector<std::string>{"Tarvitaan 80x24.", "Lopetus: Ctrl-4", "", "Needs 80x24.",
+                                        "Quit: Ctrl-\\"}));
+    const std::vector<std::string> medium = size_notice_lines({20, 10});
+    EXPECT_EQ(joined(medium), wordings({20, 10})[1]);
+}
+
+// At every size each line fits, and wherever some wording fits at all, one of them is there
+// whole: both languages, every word uncut, the way to quit included.
+TEST(SizeNotice, EveryWordingFitsWholeOrNotAtAll) {
+    for (int width = 1; width <= 200; ++width) {
+        for (int height = 1; height <= 30; ++height) {
+            const TerminalSize size{width, height};
+            const std::vector<std::string> lines = size_notice_lines(size);
+            const std::string what = std::to_string(width) + "x" + std::to_string(height);
+            ASSERT_LE(lines.size(), static_cast<std::size_t>(height)) << what;
             for (const std::string& line : lines)
-                EXPECT_LE(columns(line), static_cast<std::size_t>(width))
-                    << width << "x" << height << ": " << line;
+                ASSERT_LE(line.size(), static_cast<std::size_t>(width)) << what << ": " << line;
+            if (width >= 16 && height >= 4) {
+                const std::vector<std::string> all = wordings(size);
+                EXPECT_NE(std::find(all.begin(), all.end(), joined(lines)), all.end())
+                    << what << ": " << joined(lines);
+            }
         }
     }
+    // The fullest wording wherever it fits, run together where only the height is short.
+    EXPECT_EQ(joined(size_notice_lines({200, 3})), wordings({200, 3})[0]);
+    EXPECT_EQ(joined(size_notice_lines({79, 23})), wordings({79, 23})[0]);
+}
+
+TEST(SizeNotice, BytesAreInTheTerminalsCharset) {
+    const std::string utf8 = size_notice({70, 20});
+    EXPECT_NE(utf8.find("p\xC3\xA4\xC3\xA4teikkuna"), std::string::npos);
+    const std::string latin1 = size_notice({70, 20}, Charset::named("ISO-8859-1").value());
+    EXPECT_NE(latin1.find("p\xE4\xE4teikkuna"), std::string::npos);
+    EXPECT_EQ(latin1.find('\xC3'), std::string::npos);
 }
 
 TEST(WrapWords, BreaksAtBlanksAndCutsWordsLongerThanALine) {
     EXPECT_EQ(wrap_words("yksi kaksi kolme", 10),
               (std::vector<std::string>{"yksi kaksi", "kolme"}));
-    EXPECT_EQ(wrap_words("äääääääää", 4), (std::vector<std::string>{"ääää", "ääää", "ä"}));
+    EXPECT_EQ(wrap_words("ääääääääää"_cp437, 4),
+              (std::vector<std::string>{text("ääää"_cp437), text("ääää"_cp437), text("ää"_cp437)}));
     EXPECT_EQ(wrap_words("  ", 5), std::vector<std::string>{});
     EXPECT_EQ(wrap_words("anything", 0), std::vector<std::string>{});
 }

@@ -1,0 +1,36 @@
+#include "terminal/capabilities.hpp"
+
+#include <string_view>
+
+namespace terminal {
+namespace {
+
+bool erases_in_colour(const Environment& env) {
+    const std::string_view term = env.term.value_or("");
+    if (term.starts_with("screen")) {
+        if (term.ends_with("-bce")) return true;
+        return env.tmux.has_value() && !env.sty.has_value();
+    }
+    if (term.size() > 2 && term.starts_with("vt") && term[2] >= '0' && term[2] <= '9') return false;
+    for (std::string_view prefix : {"ansi", "sun", "mach", "pcansi", "cygwin"})
+        if (term.starts_with(prefix)) return false;
+    return true;
+}
+
+}  // namespace
+
+Capabilities detect_capabilities(const Environment& env, std::optional<ColourMode> forced) {
+    Capabilities c;
+    c.erases_in_colour = erases_in_colour(env);
+    const std::string_view term = env.term.value_or("");
+    const std::string_view colorterm = env.colorterm.value_or("");
+    if (forced)
+        c.colours = *forced;
+    else if (term == "linux" || term.starts_with("linux-"))
+        c.colours = ColourMode::ansi16;
+    else if (colorterm == "truecolor" || colorterm == "24bit")
+        c.colours = ColourMode::truecolor;
+    return c;
+}
+
+}  // namespace terminal

@@ -1,0 +1,47 @@
+// What the picture may rely on in the terminal at hand: how colours are given, and whether
+// erasing and scrolling blank in the current background. Learnt from the environment alone:
+// the game needs no terminfo library, and the one description that would tell, terminfo's
+// "bce" flag, is wrong for the case that matters (tmux's entries lack it, yet tmux erases in
+// the current background) and often missing (containers) or borrowed (xterm-256color for
+// every emulator). The multiplexer's own variables tell tmux from GNU screen, which both name
+// themselves "screen".
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace terminal {
+
+enum class ColourMode {
+    ansi16,     // SGR 30-37, 90-97, 40-47: the terminal's own palette
+    ansi256,    // SGR 38;5 and 48;5: the nearest entries of the 6x6x6 cube and grey ramp
+    truecolor,  // SGR 38;2 and 48;2: the VGA palette's exact RGB values
+};
+
+struct Capabilities {
+    ColourMode colours = ColourMode::ansi16;
+    // Erase and scroll fill with the current background colour (terminfo's bce), so blank
+    // areas can be made with erase sequences; where they fill with the default colour,
+    // blanks are written instead.
+    bool erases_in_colour = true;
+};
+
+// The variables that tell: TERM, COLORTERM, TMUX (set inside tmux) and STY (inside GNU screen).
+struct Environment {
+    std::optional<std::string_view> term, colorterm, tmux, sty;
+};
+
+// Colours: `forced` (--colors) when given; else 16 on the Linux console (TERM=linux), whose
+// own palette is the VGA one; else truecolor where COLORTERM is "truecolor" or "24bit";
+// else 16.
+//
+// Erasing in colour: every terminal of today does it (xterm, VTE, konsole, kitty, Alacritty,
+// foot, WezTerm, iTerm2, Terminal.app, Windows Terminal, PuTTY, mintty, st, rxvt, the Linux
+// console, tmux), so it is assumed, except:
+//   TERM screen*   GNU screen, which erases in the default colour unless "defbce on", which
+//                  its users announce with TERM screen-bce or screen-256color-bce; but tmux
+//                  (TMUX set, STY not) also calls itself screen and erases in colour
+//   TERM vt[0-9]*, ansi*, sun*, mach*, pcansi*, cygwin*: descriptions without bce
+Capabilities detect_capabilities(const Environment& env, std::optional<ColourMode> forced);
+
+}  // namespace terminal

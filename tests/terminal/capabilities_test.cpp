@@ -1,0 +1,50 @@
+// What the picture relies on, from the environment: colours from COLORTERM or the option, and
+// erasing in colour everywhere but GNU screen and the few descriptions without it.
+#include "terminal/capabilities.hpp"
+
+#include <gtest/gtest.h>
+
+namespace terminal {
+namespace {
+
+TEST(Capabilities, FromTheEnvironmentAndTheOption) {
+    using enum ColourMode;
+    const auto none = std::nullopt;
+    struct Case {
+        Environment env;
+        std::optional<ColourMode> forced;
+        ColourMode colours;
+        bool bce;
+    } cases[] = {
+        {{"xterm-256color", none, none, none}, none, ansi16, true},
+        {{"xterm-256color", "truecolor", none, none}, none, truecolor, true},
+        {{"xterm-kitty", "24bit", none, none}, none, truecolor, true},
+        {{"xterm-256color", "truecolor", none, none}, ansi256, ansi256, true},
+        {{"xterm", none, none, none}, truecolor, truecolor, true},
+        {{"linux", "truecolor", none, none}, none, ansi16, true},   // the console's own palette
+        {{"linux", none, none, none}, truecolor, truecolor, true},  // unless asked for
+        {{"tmux-256color", none, "/tmp/tmux-0/default,1,0", none}, none, ansi16, true},
+        {{"tmux-256color", none, none, none}, none, ansi16, true},
+        {{"screen", none, "/tmp/tmux-0/default,1,0", none}, none, ansi16, true},  // tmux
+        {{"screen-256color", none, none, "1234.pts-0.host"}, none, ansi16, false},
+        {{"screen.xterm-256color", none, none, "1234.pts-0.host"}, none, ansi16, false},
+        {{"screen", none, "/tmp/tmux-0/default,1,0", "1234.pts-0.host"}, none, ansi16, false},
+        {{"screen", none, none, none}, none, ansi16, false},  // screen over ssh, say
+        {{"screen-256color-bce", none, none, "1234.pts-0.host"}, none, ansi16, true},
+        {{"vt100", none, none, none}, none, ansi16, false},
+        {{"vt220", none, none, none}, none, ansi16, false},
+        {{"vte-256color", none, none, none}, none, ansi16, true},
+        {{"rxvt-unicode-256color", none, none, none}, none, ansi16, true},
+        {{"ansi", none, none, none}, none, ansi16, false},
+        {{none, none, none, none}, none, ansi16, true},
+    };
+    for (const Case& c : cases) {
+        const Capabilities got = detect_capabilities(c.env, c.forced);
+        const std::string what(c.env.term.value_or("(no TERM)"));
+        EXPECT_EQ(got.colours, c.colours) << what;
+        EXPECT_EQ(got.erases_in_colour, c.bce) << what;
+    }
+}
+
+}  // namespace
+}  // namespace terminal
