@@ -163,14 +163,20 @@ scenario_held_while_too_small() {
     expect_clean_exit
 }
 
-# Without a terminal (input from /dev/null, output to a file) the game runs on an assumed 80x25
-# canvas; the end of input ends it as a break at the first key wait.
+# Without a terminal (input from /dev/null, output to a file) the game is plain text: the
+# title screens as lines, no escape sequence, no time spent in pauses; the end of input ends it
+# at the first key wait.
 scenario_no_terminal() {
     e2e_start notty
     expect_clean_exit
-    grep -qF "VIRPAKKOSTUDIOTEHDAS" "$E2E_DIR/output" || fail "no banner in the output"
-    grep -qF "Harkimus ja rintaliivit" "$E2E_DIR/output" || fail "no title in the output"
-    grep -qF "Läimi" "$E2E_DIR/output" && fail "the game went past the title without a key"
+    local out=$E2E_DIR/output
+    grep -qF "VIRPAKKOSTUDIOTEHDAS" "$out" || fail "no banner in the output"
+    grep -qxF "                           |    Harkimus ja rintaliivit   |" "$out" ||
+        fail "no title row in the output"
+    [[ $(grep -cF "Lämäise vaikka <ENTeR>" "$out") == 1 ]] || fail "the hint is not there once"
+    [[ $(tail -n 1 "$out") == *"Lämäise vaikka <ENTeR>" ]] || fail "the output goes on after the hint"
+    grep -qF "Läimi" "$out" && fail "the game went past the title without a line of input"
+    LC_ALL=C grep -q $'\e' "$out" && fail "an escape sequence in the output"
     return 0
 }
 
@@ -185,11 +191,15 @@ scenario_terminal_gone() {
     [[ -z $(process_state) ]] || fail "the game is still there"
 }
 
-# The output goes away (its reader left): the game ends as by a break and gives the terminal
-# settings back.
+# The output goes away (its reader left, here while the title's pauses run with a person at the
+# terminal): the game ends with status 0 at its next write, says nothing and leaves the
+# terminal's settings as they were.
 scenario_output_gone() {
     e2e_start short_reader
     expect_clean_exit
+    [[ -z $(process_state) ]] || fail "the game is still there"
+    on_screen "harkimus" && fail "a message after the output went away"
+    return 0
 }
 
 # The credits, then the briefing with the first scene.

@@ -1,0 +1,72 @@
+// The plain front end's input and time: lines read from a descriptor without raw mode, and the
+// signals that stand for the break key.
+//
+// The console only ever finds in its keyboard what one wait asked for, and this source knows
+// what is asked by following the console's events: a prompt wants a line (its characters and
+// Enter go into the keyboard), a key wait wants a line too but takes it as a single Enter, and
+// anything else (a pause) reads ahead without giving keys, so a line typed during a pause ends
+// the pause and is read by the next prompt or key wait, as keys typed ahead are on a terminal.
+//
+// With a person at a terminal the pauses take real time. With a pipe or a file as input no one
+// waits for them: time is virtual and jumps to each pause's end at once.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+#include "console/console_events.hpp"
+#include "console/event_source.hpp"
+#include "plain/charset.hpp"
+#include "plain/line_input.hpp"
+#include "terminal/signals.hpp"
+
+namespace plain {
+
+using console::Keyboard;
+using console::Nanos;
+
+class PlainEvents final : public console::EventSource {
+  public:
+    struct Hooks {
+        // Writes out what the game has shown; false once the output is gone.
+        std::function<bool()> flush;
+        // A line (code page 437) has ended a key wait.
+        std::function<void(std::string_view)> key_wait_line;
+    };
+
+    // `interactive`: the input is a terminal, so a person may be waiting on the pauses.
+    PlainEvents(int in_fd, bool interactive, terminal::SignalPipe& signals, const Charset& charset,
+                Hooks hooks);
+
+    // Told every console event, to know what the next wait is for.
+    void follow(const console::ConsoleEvent& event);
+
+    Nanos now() override;
+    void wait(Keyboard& keyboard, std::optional<Nanos> deadline) override;
+    void take_pending(Keyboard& keyboard) override;
+
+  private:
+    enum class Want { nothing, line, key };
+    using Steady = std::chrono::steady_clock;
+
+    bool handle_signals(Keyboard& keyboard);
+    bool give(Keyboard& keyboard);
+    void read_input(int timeout);
+    int timeout_ms(std::optional<Nanos> deadline);
+
+    int in_fd_;
+    bool interactive_;
+    terminal::SignalPipe& signals_;
+    const Charset& charset_;
+    Hooks hooks_;
+    Want want_ = Want::nothing;
+    LineSplitter lines_;
+    bool input_open_ = true;
+    // Lines completed before the pause began do not end it: they were typed before it.
+    std::size_t lines_before_pause_ = 0;
+    Steady::time_point epoch_ = Steady::now();
+    Nanos virtual_now_{0};
+};
+
+}  // namespace plain
