@@ -20,13 +20,14 @@ constexpr std::uint8_t kEnter = 13;
 constexpr std::size_t kMaxLinesAhead = 256;
 }  // namespace
 
-PlainEvents::PlainEvents(int in_fd, bool interactive, terminal::SignalPipe& signals,
-                         const Charset& charset, Hooks hooks)
+PlainEvents::PlainEvents(int in_fd, bool input_open, bool interactive,
+                         terminal::SignalPipe& signals, const Charset& charset, Hooks hooks)
     : in_fd_(in_fd),
       interactive_(interactive),
       signals_(signals),
       charset_(charset),
-      hooks_(std::move(hooks)) {}
+      hooks_(std::move(hooks)),
+      input_open_(input_open) {}
 
 void PlainEvents::follow(const console::ConsoleEvent& event) {
     switch (event.kind) {

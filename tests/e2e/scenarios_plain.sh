@@ -110,6 +110,29 @@ scenario_plain_output_closed() {
     [[ ! -s $E2E_DIR/err ]] || fail "standard error: $(<"$E2E_DIR/err")"
 }
 
+# Standard input or output closed before the start, or an output that takes nothing (a full
+# disk): the game ends with status 0 instead of reading or writing some other descriptor that
+# got the number.
+scenario_plain_closed_descriptors() {
+    plain_start
+    local status
+    timeout 20 "$BINARY" <&- >"$E2E_DIR/out" 2>&1
+    status=$?
+    ((status == 0)) || fail "input closed: exit status $status, expected 0"
+    [[ $(tail -n 1 "$E2E_DIR/out") == *"Lämäise vaikka <ENTeR>" ]] ||
+        fail "input closed: the game did not end at the title's key wait"
+    printf '\n\nA\n' | timeout 20 "$BINARY" >&- 2>"$E2E_DIR/err"
+    status=$?
+    ((status == 0)) || fail "output closed: exit status $status, expected 0"
+    printf '\n\nA\n' | timeout 20 "$BINARY" >/dev/full 2>"$E2E_DIR/err"
+    status=$?
+    ((status == 0)) || fail "output full: exit status $status, expected 0"
+    timeout 20 "$BINARY" <&- >&- 2>"$E2E_DIR/err"
+    status=$?
+    ((status == 0)) || fail "both closed: exit status $status, expected 0"
+    [[ ! -s $E2E_DIR/err ]] || fail "standard error: $(<"$E2E_DIR/err")"
+}
+
 # Input as scripts and other programs send it: CR LF line ends, bytes that are not UTF-8, an
 # arrow key's sequence, a line far over 255 characters, and a last line without its line end.
 scenario_plain_odd_input() {
