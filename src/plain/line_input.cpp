@@ -85,4 +85,53 @@ std::vector<console::InputEvent> line_keys(std::string_view cp437) {
     return keys;
 }
 
+void LineFeed::follow(const console::ConsoleEvent& event) {
+    using Kind = console::ConsoleEvent::Kind;
+    switch (event.kind) {
+        case Kind::prompt:
+            want_ = Want::line;
+            break;
+        case Kind::key_wait_begun:
+            want_ = Want::key;
+            break;
+        case Kind::line_entered:
+        case Kind::key_wait_ended:
+            want_ = Want::nothing;
+            break;
+        default:
+            break;
+    }
+}
+
+void LineFeed::finish() {
+    lines_.finish();
+    finished_ = true;
+}
+
+bool LineFeed::give(console::Keyboard& keyboard) {
+    if (want_ == Want::nothing) {
+        // A line typed during a pause ends it, and stays for whatever reads next.
+        if (lines_.completed() <= lines_before_pause_) return false;
+        keyboard.press();
+        return true;
+    }
+    if (!lines_.has_line()) return false;
+    std::string text = charset_.decode(line_text(lines_.take()));
+    if (want_ == Want::line) {
+        for (const console::InputEvent& key : line_keys(text)) keyboard.deliver(key);
+    } else {
+        if (text.size() > console::LineEditor::kMaxLength)
+            text.resize(console::LineEditor::kMaxLength);
+        key_wait_line_(text);
+        keyboard.push(console::KeyEvent::character(kEnter));
+    }
+    return true;
+}
+
+bool LineFeed::wants_input() const {
+    if (finished_) return false;
+    if (want_ == Want::nothing) return lines_.waiting() < kMaxLinesAhead;
+    return !lines_.has_line();
+}
+
 }  // namespace plain

@@ -11,11 +11,14 @@
 
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "console/console_events.hpp"
 #include "console/keyboard.hpp"
+#include "plain/charset.hpp"
 
 namespace plain {
 
@@ -55,5 +58,46 @@ std::string line_text(std::string_view line);
 // The keys that enter a line of code page 437 text: its characters, as many as a line can hold
 // (LineEditor::kMaxLength; the rest would be dropped by the line editor anyway), then Enter.
 std::vector<console::InputEvent> line_keys(std::string_view cp437);
+
+// The lines of input as the console asks for them. The console only ever finds in its keyboard
+// what one wait asked for, and what is asked is known by following the console's events: a
+// prompt wants a line (its characters and Enter go into the keyboard); a key wait wants a line
+// too, but takes it as a single Enter; anything else (a pause) takes no keys, but a line typed
+// during it ends it and is then read by the next prompt or key wait, as keys typed ahead are on
+// a terminal.
+class LineFeed {
+  public:
+    // Lines read ahead and not yet asked for, at most; more input is not worth reading.
+    static constexpr std::size_t kMaxLinesAhead = 256;
+
+    // `key_wait_line` is told the text (code page 437) of a line that ends a key wait.
+    LineFeed(const Charset& charset, std::function<void(std::string_view)> key_wait_line)
+        : charset_(charset), key_wait_line_(std::move(key_wait_line)) {}
+
+    // Told every console event.
+    void follow(const console::ConsoleEvent& event);
+
+    void feed(std::string_view bytes) { lines_.feed(bytes); }
+    // The end of input.
+    void finish();
+    bool finished() const { return finished_; }
+
+    // A pause begins: the lines already there were typed before it, so they do not end it.
+    void pause_begins() { lines_before_pause_ = lines_.completed(); }
+    // Gives the keyboard what the console waits for, if it has come; true when it did.
+    bool give(console::Keyboard& keyboard);
+    // Whether reading more input could give the console something.
+    bool wants_input() const;
+
+  private:
+    enum class Want { nothing, line, key };
+
+    const Charset& charset_;
+    std::function<void(std::string_view)> key_wait_line_;
+    LineSplitter lines_;
+    Want want_ = Want::nothing;
+    bool finished_ = false;
+    std::size_t lines_before_pause_ = 0;
+};
 
 }  // namespace plain

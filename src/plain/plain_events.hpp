@@ -1,11 +1,5 @@
-// The plain front end's input and time: lines read from a descriptor without raw mode, and the
-// signals that stand for the break key.
-//
-// The console only ever finds in its keyboard what one wait asked for, and this source knows
-// what is asked by following the console's events: a prompt wants a line (its characters and
-// Enter go into the keyboard), a key wait wants a line too but takes it as a single Enter, and
-// anything else (a pause) reads ahead without giving keys, so a line typed during a pause ends
-// the pause and is read by the next prompt or key wait, as keys typed ahead are on a terminal.
+// The plain front end's input and time: lines read from a descriptor without raw mode, handed to
+// the console as it asks for them (LineFeed), and the signals that stand for the break key.
 //
 // With a person at a terminal the pauses take real time. With a pipe or a file as input no one
 // waits for them: time is virtual and jumps to each pause's end at once.
@@ -41,31 +35,24 @@ class PlainEvents final : public console::EventSource {
                 const Charset& charset, Hooks hooks);
 
     // Told every console event, to know what the next wait is for.
-    void follow(const console::ConsoleEvent& event);
+    void follow(const console::ConsoleEvent& event) { feed_.follow(event); }
 
     Nanos now() override;
     void wait(Keyboard& keyboard, std::optional<Nanos> deadline) override;
     void take_pending(Keyboard& keyboard) override;
 
   private:
-    enum class Want { nothing, line, key };
     using Steady = std::chrono::steady_clock;
 
     bool handle_signals(Keyboard& keyboard);
-    bool give(Keyboard& keyboard);
     void read_input(int timeout);
     int timeout_ms(std::optional<Nanos> deadline);
 
     int in_fd_;
     bool interactive_;
     terminal::SignalPipe& signals_;
-    const Charset& charset_;
-    Hooks hooks_;
-    Want want_ = Want::nothing;
-    LineSplitter lines_;
-    bool input_open_ = true;
-    // Lines completed before the pause began do not end it: they were typed before it.
-    std::size_t lines_before_pause_ = 0;
+    std::function<bool()> flush_;
+    LineFeed feed_;
     Steady::time_point epoch_ = Steady::now();
     Nanos virtual_now_{0};
 };

@@ -113,5 +113,75 @@ TEST(Utf8Charset, BothWays) {
     EXPECT_EQ(out, "Ää☺←⌂ \u00a0");
 }
 
+// What each wait of the console is given: a prompt a line of keys and Enter, a key wait one Enter
+// for a whole line, a pause nothing but the end of the pause, and that only for a line typed
+// after it began.
+TEST(LineFeed, GivesEachWaitWhatItAsksFor) {
+    using Kind = console::ConsoleEvent::Kind;
+    const Utf8Charset utf8;
+    std::vector<std::string> key_wait_lines;
+    LineFeed feed(utf8, [&](std::string_view line) { key_wait_lines.emplace_back(line); });
+    console::Keyboard keyboard;
+    auto typed = [&] {
+        std::string s;
+        while (auto key = keyboard.pop()) s.push_back(static_cast<char>(key->code));
+        return s;
+    };
+
+    feed.feed("eteenpäin\nKalle\x1b[D\nA\nB");
+
+    feed.follow({.kind = Kind::key_wait_begun});
+    EXPECT_FALSE(feed.wants_input()) << "a line is there for it";
+    EXPECT_TRUE(feed.give(keyboard));
+    EXPECT_EQ(typed(), "\r");
+    EXPECT_EQ(key_wait_lines, std::vector<std::string>{"eteenp\x84in"});
+    feed.follow({.kind = Kind::key_wait_ended});
+
+    feed.follow({.kind = Kind::prompt});
+    EXPECT_TRUE(feed.give(keyboard));
+    EXPECT_EQ(typed(), "Kalle\r");
+    feed.follow({.kind = Kind::line_entered});
+
+    // "A" was typed before the pause, "C" during it.
+    feed.pause_begins();
+    EXPECT_FALSE(feed.give(keyboard));
+    EXPECT_TRUE(feed.wants_input()) << "a line typed during the pause ends it";
+    feed.feed("\nC\n");
+    EXPECT_TRUE(feed.give(keyboard));
+    EXPECT_TRUE(keyboard.key_pressed());
+    EXPECT_TRUE(keyboard.empty()) << "the pause takes no key";
+
+    for (const char* line : {"A\r", "B\r", "C\r"}) {
+        feed.follow({.kind = Kind::prompt});
+        EXPECT_TRUE(feed.give(keyboard));
+        EXPECT_EQ(typed(), line);
+        feed.follow({.kind = Kind::line_entered});
+    }
+    feed.follow({.kind = Kind::prompt});
+    EXPECT_FALSE(feed.give(keyboard));
+    EXPECT_TRUE(feed.wants_input());
+    feed.finish();
+    EXPECT_FALSE(feed.give(keyboard));
+    EXPECT_FALSE(feed.wants_input());
+}
+
+TEST(LineFeed, KeyWaitLinesAreCutAndReadAheadIsBounded) {
+    using Kind = console::ConsoleEvent::Kind;
+    const Utf8Charset utf8;
+    std::vector<std::string> key_wait_lines;
+    LineFeed feed(utf8, [&](std::string_view line) { key_wait_lines.emplace_back(line); });
+    console::Keyboard keyboard;
+    feed.feed(std::string(300, 'x') + "\n");
+    feed.follow({.kind = Kind::key_wait_begun});
+    EXPECT_TRUE(feed.give(keyboard));
+    EXPECT_EQ(key_wait_lines.at(0), std::string(console::LineEditor::kMaxLength, 'x'));
+    feed.follow({.kind = Kind::key_wait_ended});
+    for (std::size_t i = 0; i < LineFeed::kMaxLinesAhead; ++i) {
+        EXPECT_TRUE(feed.wants_input()) << i;
+        feed.feed("\n");
+    }
+    EXPECT_FALSE(feed.wants_input()) << "enough read ahead";
+}
+
 }  // namespace
 }  // namespace plain
