@@ -60,7 +60,7 @@ int run_plain(int in_fd, int out_fd, const Charset& charset,
     terminal::TerminalOutput output(out_fd);
     PlainText text(charset, !interactive);
     auto flush = [&] {
-        output.queue(text.pending());
+        if (output_open) output.queue(text.pending());
         text.pending().clear();
         return output_open && output.flush();
     };

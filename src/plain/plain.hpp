@@ -2,6 +2,10 @@
 // transcripts, screen readers and terminals that cannot take escape sequences. It writes no
 // escape sequence and sets no terminal mode: where input is a terminal, the terminal's own
 // line editing and echo serve, and Ctrl-C, Ctrl-\ and Ctrl-Z keep their usual meanings.
+//
+// Escape sequences: none is written. In input, ECMA-48's CSI and SS3 sequences (ESC [ and ESC O,
+// as arrow and function keys send them) are only recognised in order to drop them from a line
+// (line_input.hpp).
 #pragma once
 
 #include <functional>

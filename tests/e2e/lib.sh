@@ -48,9 +48,9 @@ e2e_cleanup() {
 # e2e_start [tty|dumb|plain|notty|hangup|short_reader|pipe_in]: a private 80x25 tmux server
 # running the game, its input and output the pane's terminal (tty; dumb with TERM=dumb, plain
 # with --plain) or neither (notty: input from /dev/null, output to a file, which makes it plain
-# text); hangup is tty with a wrapper that survives the loss of the terminal;
-# short_reader sends the (plain) output into a pipe whose reader leaves after 100 bytes; pipe_in takes
-# the input from the fifo $E2E_DIR/input instead (the game starts once a writer opens it).
+# text); hangup is tty with a wrapper that survives the loss of the terminal; short_reader sends
+# the (plain) output into a pipe whose reader leaves after 100 bytes; pipe_in takes the input
+# from the fifo $E2E_DIR/input instead (the game starts once a writer opens it).
 e2e_start() {
     E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/harkimus-e2e-$E2E_NAME.XXXXXX")
     E2E_SOCKET=$E2E_DIR/tmux.sock
