@@ -7,10 +7,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${FUZZ_BUILD:-$root/build-fuzz}
 CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DHARKIMUS_FUZZ=ON -DHARKIMUS_SANITIZE=ON -DHARKIMUS_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target fuzz_key_decoder fuzz_line_editor fuzz_game
+cmake --build "$build" -j "$(nproc)" --target fuzz_key_decoder fuzz_line_editor fuzz_game fuzz_plain
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-for target in key_decoder line_editor game; do
+for target in key_decoder line_editor game plain; do
     # New inputs go to a scratch copy, so the committed corpus stays small.
     mkdir -p "$work/$target"
     cp "$root/fuzz/corpus/$target"/* "$work/$target"/ 2>/dev/null || true

@@ -1,12 +1,18 @@
-// harkimus: start-up. The command line, the game state, then the whole story on the terminal.
+// harkimus: start-up. The command line, the game state, then the whole story on the terminal,
+// or as plain text where there is no terminal to draw on.
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/options.hpp"
 #include "engine/game_state.hpp"
+#include "plain/charset.hpp"
+#include "plain/plain.hpp"
 #include "story/story.hpp"
 #include "terminal/terminal.hpp"
 
@@ -41,7 +47,18 @@ int main(int argc, char** argv) {
 
     engine::GameState state;
     engine::init_game_state(state);
-    return terminal::run_on_terminal(
-        STDIN_FILENO, STDOUT_FILENO, [&state](console::Console& c) { story::play(c, state); },
-        terminal_options(parsed.options));
+    const auto game = [&state](console::Console& c) { story::play(c, state); };
+    const char* term = std::getenv("TERM");
+    const app::FrontEnd front_end = app::choose_front_end(
+        parsed.options, term ? std::optional<std::string_view>(term) : std::nullopt,
+        ::isatty(STDOUT_FILENO) == 1);
+    if (front_end == app::FrontEnd::plain) {
+        terminal::CharsetChoice charset = terminal::charset_for_run(parsed.options.charset);
+        if (!charset.warning.empty())
+            std::fprintf(stderr, "harkimus: %s\n", charset.warning.c_str());
+        const plain::Charset plain_charset(std::move(charset.charset));
+        return plain::run_plain(STDIN_FILENO, STDOUT_FILENO, plain_charset, game);
+    }
+    return terminal::run_on_terminal(STDIN_FILENO, STDOUT_FILENO, game,
+                                     terminal_options(parsed.options));
 }

@@ -226,6 +226,10 @@ CharsetChoice choose_charset(std::optional<std::string_view> option,
     return {Charset(), "unknown character set \"" + std::string(name) + "\", using UTF-8"};
 }
 
+CharsetChoice charset_for_run(std::optional<std::string_view> option) {
+    return option ? choose_charset(option, {}) : choose_charset(std::nullopt, locale_codeset());
+}
+
 std::string_view codeset_of_name(std::string_view locale_name) {
     const auto dot = locale_name.find('.');
     if (dot == std::string_view::npos) return {};

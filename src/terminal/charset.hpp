@@ -84,6 +84,10 @@ struct CharsetChoice {
 CharsetChoice choose_charset(std::optional<std::string_view> option,
                              std::string_view locale_codeset);
 
+// The charset of a run from the command line (--charset NAME) or, without it, from the locale:
+// choose_charset(option, locale_codeset()) with the locale looked at only when it counts.
+CharsetChoice charset_for_run(std::optional<std::string_view> option);
+
 // Takes LC_CTYPE from the environment (setlocale(LC_CTYPE, "")) and returns its codeset
 // (nl_langinfo(CODESET)). Where the C library lacks the locale named (it is not installed,
 // as in many containers), the codeset its name gives, which is still what the terminal was

@@ -118,8 +118,7 @@ int run_on_terminal(int in_fd, int out_fd, const std::function<void(console::Con
     const Capabilities capabilities = detect_capabilities(
         {variable("TERM"), variable("COLORTERM"), variable("TMUX"), variable("STY")},
         options.colours);
-    const CharsetChoice charset = options.charset ? choose_charset(*options.charset, {})
-                                                  : choose_charset(std::nullopt, locale_codeset());
+    const CharsetChoice charset = charset_for_run(options.charset);
     // Before the terminal is taken over, so that it stays readable in the scrollback.
     if (!charset.warning.empty()) std::fprintf(stderr, "harkimus: %s\n", charset.warning.c_str());
 

@@ -20,6 +20,8 @@ echo "shell output before the game"
 stty -g >"$dir/stty_before"
 case $mode in
     tty) bash -c 'echo $$ >"$1/pid" && exec "$2"' _ "$dir" "$binary" ;;
+    dumb) bash -c 'echo $$ >"$1/pid" && TERM=dumb exec "$2"' _ "$dir" "$binary" ;;
+    plain) bash -c 'echo $$ >"$1/pid" && exec "$2" --plain' _ "$dir" "$binary" ;;
     notty) bash -c 'echo $$ >"$1/pid" && exec "$2" </dev/null >"$1/output" 2>&1' _ "$dir" "$binary" ;;
     pipe_in) bash -c 'echo $$ >"$1/pid" && exec "$2" <"$1/input"' _ "$dir" "$binary" ;;
     short_reader)
@@ -43,11 +45,12 @@ e2e_cleanup() {
     rm -rf "$E2E_DIR"
 }
 
-# e2e_start [tty|notty|hangup|short_reader|pipe_in]: a private 80x25 tmux server running the
-# game, its input and output the pane's terminal (tty) or neither (notty: input from /dev/null,
-# output to a file); hangup is tty with a wrapper that survives the loss of the terminal;
-# short_reader sends the output into a pipe whose reader leaves after 100 bytes; pipe_in takes
-# the input from the fifo $E2E_DIR/input instead (the game starts once a writer opens it).
+# e2e_start [tty|dumb|plain|notty|hangup|short_reader|pipe_in]: a private 80x25 tmux server
+# running the game, its input and output the pane's terminal (tty; dumb with TERM=dumb, plain
+# with --plain) or neither (notty: input from /dev/null, output to a file, which makes it plain
+# text); hangup is tty with a wrapper that survives the loss of the terminal; short_reader sends
+# the (plain) output into a pipe whose reader leaves after 100 bytes; pipe_in takes the input
+# from the fifo $E2E_DIR/input instead (the game starts once a writer opens it).
 # E2E_COLUMNS and E2E_ROWS give the pane another size.
 e2e_start() {
     E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/harkimus-e2e-$E2E_NAME.XXXXXX")

@@ -30,6 +30,7 @@ source "$HERE/lib.sh"
 source "$HERE/scenarios.sh"
 source "$HERE/scenarios_game.sh"
 source "$HERE/scenarios_terminals.sh"
+source "$HERE/scenarios_plain.sh"
 source "$HERE/stress.sh"
 
 if (($# > 0)); then

@@ -164,20 +164,21 @@ scenario_held_while_too_small() {
     expect_clean_exit
 }
 
-# Without a terminal on output (input from /dev/null, output to a file) the terminal front end
-# will not write escape sequences blind: one line on standard error and status 1. (Where the
-# plain-text front end exists, the start-up chooses it here instead.)
-expect_refusal() {
-    wait_for "the program to end" exited
-    [[ $(<"$E2E_DIR/status") == 1 ]] || fail "exit status $(<"$E2E_DIR/status"), expected 1"
-    [[ $(<"$E2E_DIR/stty_before") == "$(<"$E2E_DIR/stty_after")" ]] || fail "stty -g differs"
-}
+# Without a terminal (input from /dev/null, output to a file) the game is plain text: the
+# title screens as lines, no escape sequence, no time spent in pauses; the end of input ends it
+# at the first key wait.
 scenario_no_terminal() {
     e2e_start notty
-    expect_refusal
-    grep -q $'\e' "$E2E_DIR/output" && fail "escape sequences written blind"
-    [[ $(wc -l <"$E2E_DIR/output") == 1 ]] || fail "more than one line: $(<"$E2E_DIR/output")"
-    grep -qF "output is not a terminal" "$E2E_DIR/output" || fail "no word of why"
+    expect_clean_exit
+    local out=$E2E_DIR/output
+    grep -qF "VIRPAKKOSTUDIOTEHDAS" "$out" || fail "no banner in the output"
+    grep -qxF "                           |    Harkimus ja rintaliivit   |" "$out" ||
+        fail "no title row in the output"
+    [[ $(grep -cF "Lämäise vaikka <ENTeR>" "$out") == 1 ]] || fail "the hint is not there once"
+    [[ $(tail -n 1 "$out") == *"Lämäise vaikka <ENTeR>" ]] || fail "the output goes on after the hint"
+    grep -qF "Läimi" "$out" && fail "the game went past the title without a line of input"
+    LC_ALL=C grep -q $'\e' "$out" && fail "an escape sequence in the output"
+    return 0
 }
 
 # The terminal goes away under the game (its pane is killed): the game ends as by a break,
@@ -191,12 +192,15 @@ scenario_terminal_gone() {
     [[ -z $(process_state) ]] || fail "the game is still there"
 }
 
-# Output into a pipe (whose reader leaves after 100 bytes) is no terminal either: the terminal
-# front end refuses it before touching anything. (The plain-text front end takes this case
-# where it exists, and must end cleanly when the reader goes.)
+# The output goes away (its reader left, here while the title's pauses run with a person at the
+# terminal): the game ends with status 0 at its next write, says nothing and leaves the
+# terminal's settings as they were.
 scenario_output_gone() {
     e2e_start short_reader
-    expect_refusal
+    expect_clean_exit
+    [[ -z $(process_state) ]] || fail "the game is still there"
+    on_screen "harkimus" && fail "a message after the output went away"
+    return 0
 }
 
 # The credits, then the briefing with the first scene.

@@ -1,0 +1,84 @@
+#include "plain/plain.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "plain/plain_events.hpp"
+#include "plain/plain_text.hpp"
+#include "terminal/output.hpp"
+#include "terminal/signals.hpp"
+#include "terminal/undo_stack.hpp"
+
+namespace plain {
+namespace {
+
+// Frames are not what this front end shows: it follows the console's events instead.
+class NoDisplay final : public console::Display {
+  public:
+    void present(const console::Frame&) override {}
+};
+
+// Every event to the renderer, and to the input, which learns from them what is waited for.
+class Follower final : public console::ConsoleObserver {
+  public:
+    Follower(PlainText& text, PlainEvents& events) : text_(text), events_(events) {}
+    void on_event(const console::ConsoleEvent& event) override {
+        text_.on_event(event);
+        events_.follow(event);
+    }
+
+  private:
+    PlainText& text_;
+    PlainEvents& events_;
+};
+
+// Whether `fd` is open. A closed one is taken by /dev/null, so that no descriptor made later (the
+// signal pipe's) gets its number and is read or written as if it were the game's input or
+// output.
+bool still_open(int fd) {
+    if (::fcntl(fd, F_GETFD) != -1) return true;
+    const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (null >= 0 && null != fd) {
+        ::dup2(null, fd);
+        ::close(null);
+    }
+    return false;
+}
+
+}  // namespace
+
+int run_plain(int in_fd, int out_fd, const Charset& charset,
+              const std::function<void(console::Console&)>& game) {
+    const bool input_open = still_open(in_fd);
+    const bool output_open = still_open(out_fd);
+    const bool interactive = ::isatty(in_fd) == 1;
+    terminal::SignalPipe signals;
+    terminal::UndoStack undo;  // after the pipe: the handlers go before the pipe does
+    // SIGINT, SIGTERM, SIGHUP and SIGQUIT become the break key; SIGPIPE is ignored, so that a
+    // closed output shows up as a failed write.
+    signals.install(undo);
+    terminal::TerminalOutput output(out_fd);
+    PlainText text(charset, !interactive);
+    auto flush = [&] {
+        if (output_open) output.queue(text.pending());
+        text.pending().clear();
+        return output_open && output.flush();
+    };
+    PlainEvents events(in_fd, input_open, interactive, signals, charset,
+                       {.flush = flush,
+                        .key_wait_line = [&](std::string_view line) { text.key_wait_line(line); }});
+    Follower follower(text, events);
+    NoDisplay display;
+    console::Keyboard keyboard;
+    console::Console console(keyboard, events, display, &follower);
+    int status = 0;
+    try {
+        game(console);
+    } catch (const console::ProgramEnd& end) {
+        status = end.status;
+    }
+    flush();
+    return status;
+}
+
+}  // namespace plain

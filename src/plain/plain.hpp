@@ -1,0 +1,24 @@
+// The plain front end: the game as text in reading order on any two descriptors, for pipes,
+// transcripts, screen readers and terminals that cannot take escape sequences. It writes no
+// escape sequence and sets no terminal mode: where input is a terminal, the terminal's own
+// line editing and echo serve, and Ctrl-C, Ctrl-\ and Ctrl-Z keep their usual meanings.
+//
+// Escape sequences: none is written. In input, ECMA-48's CSI and SS3 sequences (ESC [ and ESC O,
+// as arrow and function keys send them) are only recognised in order to drop them from a line
+// (line_input.hpp).
+#pragma once
+
+#include <functional>
+
+#include "console/console.hpp"
+#include "plain/charset.hpp"
+
+namespace plain {
+
+// Runs `game` with input from in_fd and output to out_fd, converted by `charset`; returns the
+// exit status. The game ends by throwing console::ProgramEnd (end_program); any other exception
+// is rethrown after the signal handlers have been put back.
+int run_plain(int in_fd, int out_fd, const Charset& charset,
+              const std::function<void(console::Console&)>& game);
+
+}  // namespace plain

@@ -1,0 +1,97 @@
+#include "plain/plain_events.hpp"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <utility>
+
+namespace plain {
+
+PlainEvents::PlainEvents(int in_fd, bool input_open, bool interactive,
+                         terminal::SignalPipe& signals, const Charset& charset, Hooks hooks)
+    : in_fd_(in_fd),
+      interactive_(interactive),
+      signals_(signals),
+      flush_(std::move(hooks.flush)),
+      feed_(charset, std::move(hooks.key_wait_line)) {
+    if (!input_open) feed_.finish();
+}
+
+Nanos PlainEvents::now() {
+    if (!interactive_) return virtual_now_;
+    return std::chrono::duration_cast<Nanos>(Steady::now() - epoch_);
+}
+
+void PlainEvents::take_pending(Keyboard& keyboard) {
+    if (!flush_()) {
+        keyboard.request_break();
+        keyboard.close();
+        return;
+    }
+    handle_signals(keyboard);
+    // What has been typed so far was typed before the pause that is about to begin.
+    if (interactive_) read_input(0);
+    feed_.pause_begins();
+}
+
+void PlainEvents::wait(Keyboard& keyboard, std::optional<Nanos> deadline) {
+    // The output gone, no one sees the game any more: it ends as by the break key.
+    if (!flush_()) {
+        keyboard.request_break();
+        keyboard.close();
+        return;
+    }
+    for (;;) {
+        if (handle_signals(keyboard) || feed_.give(keyboard)) return;
+        if (deadline && now() >= *deadline) return;
+        // A wait without an end lasts until a line comes; with input gone none ever will.
+        if (!deadline && feed_.finished()) {
+            keyboard.close();
+            return;
+        }
+        if (!interactive_ && deadline) {
+            virtual_now_ = std::max(virtual_now_, *deadline);
+            return;
+        }
+        read_input(timeout_ms(deadline));
+    }
+}
+
+// Takes from the signal pipe without blocking; true when the break key came from outside.
+bool PlainEvents::handle_signals(Keyboard& keyboard) {
+    const terminal::SignalsSeen seen = signals_.drain();
+    // Ctrl-Z: nothing to give back without raw mode; stop as the default action would.
+    if (seen.suspend) ::raise(SIGSTOP);
+    if (!seen.break_key) return false;
+    keyboard.request_break();
+    return true;
+}
+
+// Waits up to `timeout` ms (-1: no limit) for input or a signal, and reads what input came.
+void PlainEvents::read_input(int timeout) {
+    const bool wanted = feed_.wants_input();
+    std::array<pollfd, 2> fds{pollfd{wanted ? in_fd_ : -1, POLLIN, 0},
+                              pollfd{signals_.read_fd(), POLLIN, 0}};
+    if (::poll(fds.data(), fds.size(), timeout) <= 0 || fds[0].revents == 0) return;
+    std::array<char, 4096> buffer;  // no need to clear: read() fills what counts
+    const ssize_t n = ::read(in_fd_, buffer.data(), buffer.size());
+    if (n > 0) {
+        feed_.feed(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
+    } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+        // The end of input, or input that cannot be read: no more lines will come.
+        feed_.finish();
+    }
+}
+
+// Until the deadline, rounded up so that a wait never ends before it; -1 without one.
+int PlainEvents::timeout_ms(std::optional<Nanos> deadline) {
+    if (!deadline) return -1;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - now());
+    return static_cast<int>(std::clamp<long long>(left.count(), 0, 24 * 3600 * 1000));
+}
+
+}  // namespace plain

@@ -1,0 +1,60 @@
+// The plain front end's input and time: lines read from a descriptor without raw mode, handed to
+// the console as it asks for them (LineFeed), and the signals that stand for the break key.
+//
+// With a person at a terminal the pauses take real time. With a pipe or a file as input no one
+// waits for them: time is virtual and jumps to each pause's end at once.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+#include "console/console_events.hpp"
+#include "console/event_source.hpp"
+#include "plain/charset.hpp"
+#include "plain/line_input.hpp"
+#include "terminal/signals.hpp"
+
+namespace plain {
+
+using console::Keyboard;
+using console::Nanos;
+
+class PlainEvents final : public console::EventSource {
+  public:
+    struct Hooks {
+        // Writes out what the game has shown; false once the output is gone.
+        std::function<bool()> flush;
+        // A line (code page 437) has ended a key wait.
+        std::function<void(std::string_view)> key_wait_line;
+    };
+
+    // `input_open`: in_fd can be read at all. `interactive`: the input is a terminal, so a
+    // person may be waiting on the pauses.
+    PlainEvents(int in_fd, bool input_open, bool interactive, terminal::SignalPipe& signals,
+                const Charset& charset, Hooks hooks);
+
+    // Told every console event, to know what the next wait is for.
+    void follow(const console::ConsoleEvent& event) { feed_.follow(event); }
+
+    Nanos now() override;
+    void wait(Keyboard& keyboard, std::optional<Nanos> deadline) override;
+    void take_pending(Keyboard& keyboard) override;
+
+  private:
+    using Steady = std::chrono::steady_clock;
+
+    bool handle_signals(Keyboard& keyboard);
+    void read_input(int timeout);
+    int timeout_ms(std::optional<Nanos> deadline);
+
+    int in_fd_;
+    bool interactive_;
+    terminal::SignalPipe& signals_;
+    std::function<bool()> flush_;
+    LineFeed feed_;
+    Steady::time_point epoch_ = Steady::now();
+    Nanos virtual_now_{0};
+};
+
+}  // namespace plain

@@ -1,0 +1,27 @@
+# Checks the manual page: groff renders it without a single warning (-ww), and every option that
+# --help names appears in it.
+#
+#   cmake -DGROFF=... -DPAGE=build/harkimus.6 -DBINARY=build/harkimus -P man_page.cmake
+execute_process(COMMAND ${GROFF} -man -Tutf8 -ww -z ${PAGE}
+                ERROR_VARIABLE warnings RESULT_VARIABLE status)
+if(NOT status EQUAL 0 OR NOT warnings STREQUAL "")
+  message(FATAL_ERROR "groff on ${PAGE} (status ${status}):\n${warnings}")
+endif()
+
+execute_process(COMMAND ${BINARY} --help OUTPUT_VARIABLE help RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${BINARY} --help: exit status ${status}")
+endif()
+string(REGEX MATCHALL "--[a-z]+" options "${help}")
+if(options STREQUAL "")
+  message(FATAL_ERROR "--help names no option")
+endif()
+file(READ ${PAGE} page)
+foreach(option IN LISTS options)
+  # A minus sign in a manual page is written \-.
+  string(REPLACE "-" "\\-" written "${option}")
+  string(FIND "${page}" "${written}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the manual page does not name ${option}")
+  endif()
+endforeach()

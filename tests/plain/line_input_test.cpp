@@ -1,0 +1,187 @@
+// Plain input: bytes split into lines, a line's text, its keys and its charset conversion.
+#include "plain/line_input.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/line_editor.hpp"
+#include "plain/charset.hpp"
+
+namespace plain {
+namespace {
+
+using console::InputEvent;
+
+TEST(LineSplitter, LineEnds) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> chunks;  // as read() gave them
+        bool at_end;                      // the input ended after them
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"lf", {"A\nB\n"}, false, {"A", "B"}},
+        {"cr, the terminal's Enter", {"A\rB\r"}, false, {"A", "B"}},
+        {"cr lf is one line end", {"A\r\nB\r\n"}, false, {"A", "B"}},
+        {"cr lf split between reads", {"A\r", "\nB\r", "\n"}, false, {"A", "B"}},
+        {"lf cr is two", {"A\n\r"}, false, {"A", ""}},
+        {"empty lines", {"\n\r\n\n"}, false, {"", "", ""}},
+        {"an unfinished line waits", {"A\nB"}, false, {"A"}},
+        {"an unfinished line counts at the end", {"A\nB"}, true, {"A", "B"}},
+        {"nothing after the last line end is no line", {"A\n"}, true, {"A"}},
+        {"no input at all", {}, true, {}},
+        {"a line split over reads", {"Kal", "le\n"}, false, {"Kalle"}},
+        {"an overlong line is cut, its line end still found",
+         {std::string(LineSplitter::kMaxLineBytes, 'a'), "bbb\nC\n"},
+         false,
+         {std::string(LineSplitter::kMaxLineBytes, 'a'), "C"}},
+    };
+    for (const Case& c : cases) {
+        LineSplitter splitter;
+        for (const std::string& chunk : c.chunks) splitter.feed(chunk);
+        if (c.at_end) splitter.finish();
+        EXPECT_EQ(splitter.completed(), c.lines.size()) << c.name;
+        std::vector<std::string> lines;
+        while (splitter.has_line()) lines.push_back(splitter.take());
+        EXPECT_EQ(lines, c.lines) << c.name;
+    }
+}
+
+TEST(LineText, KeepsTextAndTabDropsControlsAndSequences) {
+    struct Case {
+        const char* name;
+        std::string line, text;
+    };
+    const std::vector<Case> cases = {
+        {"text", "Kossu jäillä", "Kossu jäillä"},
+        {"tab is text", "\tA", "\tA"},
+        {"backspace, delete and Ctrl-C dropped", "A\bB\x7f\x03", "AB"},
+        {"Ctrl-\\ and NUL dropped", std::string("A\x1c\0B", 4), "AB"},
+        {"an arrow key (CSI) dropped whole", "AB\x1b[DC", "ABC"},
+        {"a CSI with parameters", "A\x1b[1;5DB", "AB"},
+        {"an SS3 key", "A\x1bOPB", "AB"},
+        {"Alt and a letter", "A\x1bxB", "AB"},
+        {"Esc alone at the end", "A\x1b", "A"},
+        {"a sequence cut short by a control keeps what follows", "A\x1b[1\tB", "A\tB"},
+        {"a sequence cut short by UTF-8 keeps the character", "\x1b[1ä", "ä"},
+        {"ESC ESC [ A", "\x1b\x1b[AB", "B"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(line_text(c.line), c.text) << c.name;
+}
+
+TEST(LineKeys, TheLineThenEnter) {
+    auto chars = [](const std::vector<InputEvent>& keys) {
+        std::string s;
+        for (const InputEvent& k : keys) {
+            EXPECT_EQ(k.kind, InputEvent::Kind::key);
+            s.push_back(static_cast<char>(k.key.code));
+        }
+        return s;
+    };
+    EXPECT_EQ(chars(line_keys("")), "\r");
+    EXPECT_EQ(chars(line_keys("A B")), "A B\r");
+    // The bytes of ◘ ♪ ← would be Backspace, Enter and Esc to the line editor.
+    EXPECT_EQ(chars(line_keys("\x08\x0d\x1b\x01")), "???\x01\r");
+    // As many characters as a line holds, then Enter: never more keys than the queue takes.
+    const std::string long_line(1000, 'x');
+    EXPECT_EQ(chars(line_keys(long_line)),
+              std::string(console::LineEditor::kMaxLength, 'x') + "\r");
+}
+
+TEST(Charset, BothWays) {
+    const Charset utf8;
+    struct Case {
+        const char* name;
+        std::string input, cp437;
+    };
+    const std::vector<Case> cases = {
+        {"ascii", "Kalle", "Kalle"},
+        {"finnish letters", "Äijä Könönen", "\x8e\x69\x6a\x84 K\x94n\x94nen"},
+        {"pound and box drawing", "£╬", "\x9c\xce"},
+        {"what the code page lacks", "€ ✓", "? ?"},
+        {"bytes that are not UTF-8",
+         "\xff\xfe"
+         "A\xc3",
+         "??A?"},
+        {"latin-1 bytes", "\xe4\xf6", "??"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(utf8.decode(c.input), c.cp437) << c.name;
+    std::string out;
+    utf8.encode(std::string("\x8e\x84\x01\x1b\x7f\0\xff", 7), out);
+    EXPECT_EQ(out, "Ää☺←⌂ \u00a0");
+}
+
+// What each wait of the console is given: a prompt a line of keys and Enter, a key wait one Enter
+// for a whole line, a pause nothing but the end of the pause, and that only for a line typed
+// after it began.
+TEST(LineFeed, GivesEachWaitWhatItAsksFor) {
+    using Kind = console::ConsoleEvent::Kind;
+    const Charset utf8;
+    std::vector<std::string> key_wait_lines;
+    LineFeed feed(utf8, [&](std::string_view line) { key_wait_lines.emplace_back(line); });
+    console::Keyboard keyboard;
+    auto typed = [&] {
+        std::string s;
+        while (auto key = keyboard.pop()) s.push_back(static_cast<char>(key->code));
+        return s;
+    };
+
+    feed.feed("eteenpäin\nKalle\x1b[D\nA\nB");
+
+    feed.follow({.kind = Kind::key_wait_begun});
+    EXPECT_FALSE(feed.wants_input()) << "a line is there for it";
+    EXPECT_TRUE(feed.give(keyboard));
+    EXPECT_EQ(typed(), "\r");
+    EXPECT_EQ(key_wait_lines, std::vector<std::string>{"eteenp\x84in"});
+    feed.follow({.kind = Kind::key_wait_ended});
+
+    feed.follow({.kind = Kind::prompt});
+    EXPECT_TRUE(feed.give(keyboard));
+    EXPECT_EQ(typed(), "Kalle\r");
+    feed.follow({.kind = Kind::line_entered});
+
+    // "A" was typed before the pause, "C" during it.
+    feed.pause_begins();
+    EXPECT_FALSE(feed.give(keyboard));
+    EXPECT_TRUE(feed.wants_input()) << "a line typed during the pause ends it";
+    feed.feed("\nC\n");
+    EXPECT_TRUE(feed.give(keyboard));
+    EXPECT_TRUE(keyboard.key_pressed());
+    EXPECT_TRUE(keyboard.empty()) << "the pause takes no key";
+
+    for (const char* line : {"A\r", "B\r", "C\r"}) {
+        feed.follow({.kind = Kind::prompt});
+        EXPECT_TRUE(feed.give(keyboard));
+        EXPECT_EQ(typed(), line);
+        feed.follow({.kind = Kind::line_entered});
+    }
+    feed.follow({.kind = Kind::prompt});
+    EXPECT_FALSE(feed.give(keyboard));
+    EXPECT_TRUE(feed.wants_input());
+    feed.finish();
+    EXPECT_FALSE(feed.give(keyboard));
+    EXPECT_FALSE(feed.wants_input());
+}
+
+TEST(LineFeed, KeyWaitLinesAreCutAndReadAheadIsBounded) {
+    using Kind = console::ConsoleEvent::Kind;
+    const Charset utf8;
+    std::vector<std::string> key_wait_lines;
+    LineFeed feed(utf8, [&](std::string_view line) { key_wait_lines.emplace_back(line); });
+    console::Keyboard keyboard;
+    feed.feed(std::string(300, 'x') + "\n");
+    feed.follow({.kind = Kind::key_wait_begun});
+    EXPECT_TRUE(feed.give(keyboard));
+    EXPECT_EQ(key_wait_lines.at(0), std::string(console::LineEditor::kMaxLength, 'x'));
+    feed.follow({.kind = Kind::key_wait_ended});
+    for (std::size_t i = 0; i < LineFeed::kMaxLinesAhead; ++i) {
+        EXPECT_TRUE(feed.wants_input()) << i;
+        feed.feed("\n");
+    }
+    EXPECT_FALSE(feed.wants_input()) << "enough read ahead";
+}
+
+}  // namespace
+}  // namespace plain
