@@ -1,10 +1,14 @@
 #include "terminal/terminal.hpp"
 
-#include <csignal>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string_view>
 
 #include "terminal/display.hpp"
 #include "terminal/input.hpp"
 #include "terminal/output.hpp"
+#include "terminal/sequences.hpp"
 #include "terminal/session.hpp"
 #include "terminal/signals.hpp"
 #include "terminal/undo_stack.hpp"
@@ -12,13 +16,22 @@
 namespace terminal {
 namespace {
 
+// The Linux console has neither the cursor shape sequence nor the keyboard protocol (see
+// sequences.hpp); a dumb terminal has nothing at all.
+bool plain_console() {
+    const char* term = std::getenv("TERM");
+    const std::string_view name = term ? term : "";
+    return name.starts_with("linux") || name == "dumb";
+}
+
 // Everything a game on the terminal needs, set up in order, each step pushing its undo, and
 // taken down by finish() (or the destructor) in reverse.
 class TerminalRun {
   public:
     TerminalRun(int in_fd, int out_fd)
-        : output_(out_fd),
-          session_(in_fd, output_),
+        : in_fd_(in_fd),
+          output_(out_fd),
+          session_(in_fd, output_, !plain_console()),
           display_(
               output_, [=] { return query_size(out_fd, in_fd); },
               [this] {
@@ -34,17 +47,34 @@ class TerminalRun {
                               session_.reapply_input_mode();
                               display_.repaint();
                           },
-                      .resized = [this] { display_.repaint(); },
+                      // A storm of resizes that change nothing repaints nothing.
+                      .resized =
+                          [this, in_fd, out_fd] {
+                              if (query_size(out_fd, in_fd) != display_.size()) display_.repaint();
+                          },
                       .held = [this] { return display_.too_small(); },
                   }) {
         signals_.install(undo_);
+        // A terminal that stops reading holds the output; a break still ends the wait.
+        output_.on_stall({signals_.read_fd(), in_fd},
+                         [this] { return events_.take_while_stalled(keyboard_); });
         session_.push_into_scrollback(display_.size().rows);
         session_.enter();
-        arm_crash_restore(in_fd, out_fd, session_.saved_termios());
+        arm_crash();
         undo_.push([this] {
             leave();
             disarm_crash_restore();
         });
+        // Asked once raw mode is on, so that the answer is not echoed; waited for no longer
+        // than a lone Esc is, so that the first frame is not held up.
+        if (session_.saved_termios() && ::isatty(out_fd) && !plain_console()) {
+            output_.queue(kKeyboardQuery);
+            output_.flush();
+            if (events_.await_keyboard_protocol(keyboard_, KeyDecoder::kTimeout)) {
+                session_.push_keyboard_flags();
+                arm_crash();
+            }
+        }
     }
     TerminalRun(const TerminalRun&) = delete;
     TerminalRun& operator=(const TerminalRun&) = delete;
@@ -57,18 +87,25 @@ class TerminalRun {
     console::Display& display() { return display_; }
 
   private:
+    void arm_crash() {
+        arm_crash_restore(in_fd_, output_.fd(), session_.saved_termios(), session_.crash_reset(),
+                          session_.keyboard_flags());
+    }
+
     // The cursor goes where the game's last frame had it.
     void leave() { session_.leave(display_.shown().cursor_row, display_.shown().cursor_column); }
 
     // SIGTSTP from outside: give the terminal back, stop, and take it over again on SIGCONT.
-    // Handled on the game's thread, so the game draws nothing meanwhile.
+    // Handled on the game's thread, so the game draws nothing meanwhile. A break or a SIGCONT
+    // that came meanwhile cancels the stop; the terminal is taken over again either way.
     void suspend() {
         leave();
-        ::raise(SIGSTOP);
+        signals_.stop();
         session_.enter();
         display_.repaint();
     }
 
+    int in_fd_;
     console::Keyboard keyboard_;
     TerminalOutput output_;
     SignalPipe signals_;
