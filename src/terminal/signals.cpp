@@ -45,6 +45,7 @@ CrashRestore g_crash;
 // Break keys from outside: the terminal's own keys no longer send them in raw mode.
 constexpr std::array kBreakSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr std::array kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr std::array kNotedSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGCONT, SIGTSTP};
 
 void on_signal(int signo) {
     const int saved_errno = errno;
@@ -99,7 +100,11 @@ void on_crash(int signo) {
 void install_one(UndoStack& undo, int signo, void (*handler)(int), int flags) {
     struct sigaction action {};
     action.sa_handler = handler;
+    // One handler at a time: a signal that came while another is being handled would
+    // otherwise run first, on top of it, and be noted as the earlier one.
     sigemptyset(&action.sa_mask);
+    if (handler == on_signal)
+        for (int other : kNotedSignals) sigaddset(&action.sa_mask, other);
     action.sa_flags = flags;
     struct sigaction old {};
     if (::sigaction(signo, &action, &old) == 0)

@@ -27,6 +27,7 @@ unset TMUX  # the scenarios' servers are private, even when run from inside tmux
 source "$HERE/lib.sh"
 source "$HERE/scenarios.sh"
 source "$HERE/scenarios_game.sh"
+source "$HERE/scenarios_robust.sh"
 source "$HERE/stress.sh"
 
 if (($# > 0)); then
