@@ -165,14 +165,12 @@ bool TerminalEvents::readable() const {
 
 // Reads what is waiting: the bytes of the next key (or of a reply, which gives none, and then
 // on to the next key), or with `all` everything. Called only when poll() said the input is
-// readable, so a read never blocks. Returns whether anything was delivered or input ended.
+// readable, and reading on only while bytes are known to wait, so a read never blocks.
+// Returns whether anything was delivered or input ended.
 bool TerminalEvents::read_input(Keyboard& keyboard, bool all) {
-    std::size_t left = available();
-    if (left == 0) {
-        // At its end, or input that cannot count its bytes: one read tells.
-        if (!readable()) return false;
-        left = 1;
-    }
+    // A key typed is most often one byte: that one is read without asking how many wait.
+    std::size_t left = all ? available() : 1;
+    if (left == 0) left = 1;  // at its end, or input that cannot count its bytes: a read tells
     std::array<std::uint8_t, 4096> buffer;  // no need to clear: read() fills what counts
     bool delivered = false;
     while (left > 0) {
@@ -192,7 +190,10 @@ bool TerminalEvents::read_input(Keyboard& keyboard, bool all) {
         }
         delivered |= !events_.empty();
         deliver(keyboard);
-        if (!all && delivered && !decoder_.pending()) break;
+        if (!all) {
+            if (delivered && !decoder_.pending()) break;
+            if (left == 0) left = available();  // the rest of the key, if it has come
+        }
     }
     // Part of a key came and nothing more for now: the key went down now, whenever the decoder
     // lets it out.
