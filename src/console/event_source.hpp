@@ -28,13 +28,13 @@ class EventSource {
     // A break that came from outside the key input (a signal, say) goes into `keyboard` at
     // once, without reading input or blocking. The console calls this at every point where a
     // break is honoured, so that a break is never stuck behind keys typed ahead.
-    virtual void take_break(Keyboard& keyboard) { (void)keyboard; }
+    virtual void take_break(Keyboard& /*keyboard*/) {}
 
     // A pause begins: nothing typed before this point may end it. By default what has arrived
     // is taken in, and the pause then forgets that keys were pressed.
     virtual void begin_pause(Keyboard& keyboard) { take_pending(keyboard); }
-    // The wait of a pause: like wait(), but done once the key-pressed flag is set; the key
-    // itself need not be taken in. Never returns early for input that is no key press.
+    // The wait of a pause: like wait(), except that it is done once the key-pressed flag is
+    // set, and the key itself need not be taken in.
     virtual void wait_for_press(Keyboard& keyboard, std::optional<Nanos> deadline) {
         wait(keyboard, deadline);
     }

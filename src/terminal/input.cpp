@@ -91,7 +91,9 @@ void TerminalEvents::run(Keyboard& keyboard, std::optional<Nanos> deadline, Unti
     // Keys that came while the game was held count once it goes on.
     bool news = false;
     const auto done = [&] {
-        // A break or the end of input ends the game even while it is held.
+        // A break or the end of input ends the game even while it is held. (A break may have
+        // been noted by a stop's grace, which leaves no wake-up behind.)
+        take_break(keyboard);
         if (keyboard.break_requested() || !input_open_) return true;
         if (held_since_) return false;
         if (until == Until::press ? keyboard.key_pressed() : news) return true;

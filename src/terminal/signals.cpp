@@ -1,6 +1,7 @@
 #include "terminal/signals.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -155,27 +156,21 @@ SignalsSeen SignalPipe::take() {
     return seen;
 }
 
-bool SignalPipe::stop() {
+bool SignalPipe::stop(std::chrono::milliseconds grace) {
     const auto cancelled = [] {
         return g_noted.break_key.load() || g_noted.last_continue.load() > g_noted.last_stop.load();
     };
-    bool stopped = false;
-    if (!cancelled()) {
-        std::array<struct sigaction, kBreakSignals.size()> handlers{};
-        struct sigaction by_default {};
-        by_default.sa_handler = SIG_DFL;
-        sigemptyset(&by_default.sa_mask);
-        for (std::size_t i = 0; i < kBreakSignals.size(); ++i)
-            ::sigaction(kBreakSignals[i], &by_default, &handlers[i]);
-        // Looked at again once the default actions are in place: a break from here on ends
-        // the process, one that came before cancels the stop.
-        if (!cancelled()) {
-            ::raise(SIGSTOP);
-            stopped = true;
-        }
-        for (std::size_t i = 0; i < kBreakSignals.size(); ++i)
-            ::sigaction(kBreakSignals[i], &handlers[i], nullptr);
+    const auto until = std::chrono::steady_clock::now() + grace;
+    while (!cancelled()) {
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        pollfd fd{read_fd_, POLLIN, 0};
+        ::poll(&fd, 1, static_cast<int>(left.count()));
+        clear_wake();  // what came stays noted for take()
     }
+    const bool stopped = !cancelled();
+    if (stopped) ::raise(SIGSTOP);
     // The continue that ended the stop, or cancelled it, has been dealt with here.
     stops_seen_ = g_noted.last_stop.load();
     continues_seen_ = g_noted.last_continue.load();

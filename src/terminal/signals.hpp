@@ -6,6 +6,7 @@
 
 #include <termios.h>
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -41,11 +42,11 @@ class SignalPipe {
     // Empties the wake-up pipe and says what came since the last look.
     SignalsSeen take();
 
-    // Stops the process for a SIGTSTP, unless a break or a later SIGCONT has cancelled it since.
-    // No handler runs while the process is stopped, so meanwhile the break signals take their
-    // default action: the terminal has been given back already, and a break from outside still
-    // ends the game at once. Returns whether it stopped.
-    bool stop();
+    // Stops the process for a SIGTSTP, unless a break or a later SIGCONT cancels it: one that
+    // came since, or within `grace`. A stopped process takes no signal but SIGCONT and SIGKILL,
+    // so a break sent right after the stop (as a script sends them, one after the other) would
+    // otherwise wait for a continue that nobody may send. Returns whether it stopped.
+    bool stop(std::chrono::milliseconds grace);
 
     // Installs the handlers that note signals here, and the crash handlers; `undo` puts the old
     // ones back.

@@ -401,16 +401,8 @@ def signal_order_stop_then_term(binary):
     t, since = stop_and(binary, signal.SIGTSTP, signal.SIGTERM)
     try:
         t.wait("the game to end rather than stay stopped", lambda: t.status is not None)
-        took = t.wait_end(since)
-        # A SIGTERM that comes while the game is stopped ends it by its default action, with the
-        # terminal already given back for the stop.
-        if os.WIFSIGNALED(t.status):
-            t.expect_status(signo=signal.SIGTERM)
-        else:
-            t.expect_status(0)
-        t.expect_settings_as_before()
-        t.expect_terminal_restored()
-        return f"{t.describe_status()} {took * 1000:.0f} ms after the signals"
+        took = t.expect_clean_end(since)
+        return f"ended {took * 1000:.0f} ms after the signals"
     finally:
         t.close()
 
