@@ -26,8 +26,8 @@ import termios
 import time
 
 TIMEOUT = float(os.environ.get("E2E_TIMEOUT", 30))
-# The longest a way out may take once its cause is there: a second, as the issue of blocked
-# output asks, with room for a loaded machine and a sanitizer build.
+# The longest a way out may take once its cause is there: a second, with room for a loaded
+# machine and a sanitizer build.
 PROMPT_END = 1.5
 
 QUERY = b"\x1b[?u"
