@@ -1,7 +1,9 @@
 // harkimus: start-up. The command line, the game state, then the whole story on the terminal,
 // or as plain text where there is no terminal to draw on.
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -29,9 +31,22 @@ terminal::Options terminal_options(const app::Options& o) {
     return t;
 }
 
+// Descriptors 0-2 are held before anything is opened, so that nothing the game opens (its
+// signal pipe, its own descriptor for the terminal) can take the place of a closed one and be
+// read as the keyboard or written as the screen. A closed one stays closed in effect: /dev/null
+// for reading gives input at its end and output that fails from the first write.
+void hold_standard_descriptors() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+        const int held = ::open("/dev/null", O_RDONLY);
+        if (held >= 0 && held != fd) ::close(held);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    hold_standard_descriptors();
     const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     const app::ParseResult parsed = app::parse_options(arguments);
     // Nothing has touched the terminal yet: answers and errors go out as plain lines.

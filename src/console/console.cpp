@@ -52,7 +52,7 @@ void Console::move_cursor(long row, long column) {
 
 void Console::print_text(std::string_view text) {
     ++call_count_;
-    if (keyboard_.break_requested()) honour_break();
+    if (break_requested()) honour_break();
     if (text.empty()) return;  // writes nothing and leaves a pending wrap as it was
     if (screen_.fit_needs_newline(text.size())) newline();
     // Where the first byte lands: a pending wrap scrolls before it.
@@ -83,7 +83,7 @@ std::string Console::read_line(std::string_view prompt) {
     present();
     LineEditor editor;
     for (;;) {
-        if (keyboard_.break_requested()) honour_break();
+        if (break_requested()) honour_break();
         auto key = keyboard_.pop();
         if (!key) {
             if (keyboard_.closed()) honour_break();
@@ -115,6 +115,8 @@ std::string Console::read_line(std::string_view prompt) {
 
 std::string Console::poll_key() {
     ++call_count_;
+    // Keys the front end has not taken in yet are keys pressed all the same.
+    if (keyboard_.empty()) events_.take_pending(keyboard_);
     if (keyboard_.empty()) {
         // Nothing can come any more: a wait for a key would last for ever.
         if (keyboard_.closed()) honour_break();
@@ -122,7 +124,7 @@ std::string Console::poll_key() {
         in_key_wait_ = true;
         return {};
     }
-    if (keyboard_.break_requested()) honour_break();
+    if (break_requested()) honour_break();
     const KeyEvent key = *keyboard_.pop();
     if (in_key_wait_) emit({.kind = Kind::key_wait_ended});
     in_key_wait_ = false;
@@ -131,7 +133,7 @@ std::string Console::poll_key() {
 }
 
 void Console::wait_for_input() {
-    while (keyboard_.empty() && !keyboard_.break_requested() && !keyboard_.closed())
+    while (keyboard_.empty() && !break_requested() && !keyboard_.closed())
         events_.wait(keyboard_, std::nullopt);
 }
 
@@ -141,8 +143,9 @@ void Console::delay_seconds(long long seconds) {
     emit({.kind = Kind::pause_begun, .seconds = seconds});
     const long long ticks = ticks_for_seconds(seconds);
     // Keys typed before the pause must not shorten it, even those the front end has not yet
-    // taken in: take them in first, then forget that keys were pressed.
-    events_.take_pending(keyboard_);
+    // taken in: the front end marks where the pause begins, then the pause forgets that keys
+    // were pressed.
+    events_.begin_pause(keyboard_);
     keyboard_.clear_key_pressed();
     // The pause ends at the n-th edge of the free-running timer, so it lasts between n - 1 and
     // n tick periods. One wait for that edge does what counting the ticks one by one would,
@@ -151,12 +154,12 @@ void Console::delay_seconds(long long seconds) {
         ticks == 0 ? std::nullopt : std::optional(nth_tick_edge(events_.now(), ticks));
     for (;;) {
         // A pending break ends the pause too, even one requested just before it began.
-        if (keyboard_.key_pressed() || keyboard_.break_requested()) break;
+        if (keyboard_.key_pressed() || break_requested()) break;
+        // With input gone no key will ever end it: the end of input ends it at once, like the
+        // break it stands for, and whatever waits for a key next ends the program.
+        if (keyboard_.closed()) break;
         if (end && events_.now() >= *end) break;
-        // Only a key ends a pause of 0 ticks; with input gone none ever will, so it ends and
-        // the break is honoured by whatever waits for a key next.
-        if (!end && keyboard_.closed()) break;
-        events_.wait(keyboard_, end);
+        events_.wait_for_press(keyboard_, end);
     }
     emit({.kind = Kind::pause_ended});
 }
@@ -168,9 +171,15 @@ void Console::end_program() {
     throw ProgramEnd{0};
 }
 
+bool Console::break_requested() {
+    events_.take_break(keyboard_);
+    return keyboard_.break_requested();
+}
+
 void Console::honour_break() {
     keyboard_.clear_break();
     keyboard_.clear();
+    events_.discard_pending();
     end_program();
 }
 

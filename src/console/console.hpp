@@ -53,6 +53,8 @@ class Console {
         if (observer_) observer_->on_event(event);
     }
     void newline();
+    // Whether a break waits to be honoured, one that came from outside the key input included.
+    bool break_requested();
     [[noreturn]] void honour_break();
     [[noreturn]] void fail(int code);
 

@@ -3,8 +3,12 @@
 namespace console {
 
 void Keyboard::push(KeyEvent key) {
-    if (queue_.size() < kCapacity) queue_.push_back(key);
+    enqueue(key);
     key_pressed_ = true;
+}
+
+void Keyboard::enqueue(KeyEvent key) {
+    if (queue_.size() < kCapacity) queue_.push_back(key);
 }
 
 void Keyboard::request_break() {

@@ -49,6 +49,9 @@ class Keyboard {
 
     // Queues a key; a full queue drops it. The key-pressed flag is set either way.
     void push(KeyEvent key);
+    // Queues a key whose press was already counted (when its first byte came): it does not
+    // set the key-pressed flag again, so it cannot end a pause that began after it was typed.
+    void enqueue(KeyEvent key);
     // A key went down that delivers no key event (Shift alone, say): it still ends a pause.
     void press() { key_pressed_ = true; }
     // The break key: never queued, only requested. It goes down like any key, so it also

@@ -1,6 +1,5 @@
 #include "plain/plain.hpp"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include "plain/plain_events.hpp"
@@ -32,25 +31,12 @@ class Follower final : public console::ConsoleObserver {
     PlainEvents& events_;
 };
 
-// Whether `fd` is open. A closed one is taken by /dev/null, so that no descriptor made later (the
-// signal pipe's) gets its number and is read or written as if it were the game's input or
-// output.
-bool still_open(int fd) {
-    if (::fcntl(fd, F_GETFD) != -1) return true;
-    const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
-    if (null >= 0 && null != fd) {
-        ::dup2(null, fd);
-        ::close(null);
-    }
-    return false;
-}
-
 }  // namespace
 
 int run_plain(int in_fd, int out_fd, const Charset& charset,
               const std::function<void(console::Console&)>& game) {
-    const bool input_open = still_open(in_fd);
-    const bool output_open = still_open(out_fd);
+    // Descriptors 0-2 are held at start-up (a closed one reads as /dev/null), so the signal
+    // pipe can never take the place of the input or the output.
     const bool interactive = ::isatty(in_fd) == 1;
     terminal::SignalPipe signals;
     terminal::UndoStack undo;  // after the pipe: the handlers go before the pipe does
@@ -58,13 +44,15 @@ int run_plain(int in_fd, int out_fd, const Charset& charset,
     // closed output shows up as a failed write.
     signals.install(undo);
     terminal::TerminalOutput output(out_fd);
+    // A reader that stops reading must not hold the game: a break still ends the wait.
+    output.on_stall({signals.read_fd()}, [&signals] { return signals.break_pending(); });
     PlainText text(charset, !interactive);
     auto flush = [&] {
-        if (output_open) output.queue(text.pending());
+        output.queue(text.pending());
         text.pending().clear();
-        return output_open && output.flush();
+        return output.flush();
     };
-    PlainEvents events(in_fd, input_open, interactive, signals, charset,
+    PlainEvents events(in_fd, interactive, signals, charset,
                        {.flush = flush,
                         .key_wait_line = [&](std::string_view line) { text.key_wait_line(line); }});
     Follower follower(text, events);

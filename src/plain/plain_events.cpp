@@ -11,15 +11,13 @@
 
 namespace plain {
 
-PlainEvents::PlainEvents(int in_fd, bool input_open, bool interactive,
-                         terminal::SignalPipe& signals, const Charset& charset, Hooks hooks)
+PlainEvents::PlainEvents(int in_fd, bool interactive, terminal::SignalPipe& signals,
+                         const Charset& charset, Hooks hooks)
     : in_fd_(in_fd),
       interactive_(interactive),
       signals_(signals),
       flush_(std::move(hooks.flush)),
-      feed_(charset, std::move(hooks.key_wait_line)) {
-    if (!input_open) feed_.finish();
-}
+      feed_(charset, std::move(hooks.key_wait_line)) {}
 
 Nanos PlainEvents::now() {
     if (!interactive_) return virtual_now_;
@@ -63,10 +61,11 @@ void PlainEvents::wait(Keyboard& keyboard, std::optional<Nanos> deadline) {
 
 // Takes from the signal pipe without blocking; true when the break key came from outside.
 bool PlainEvents::handle_signals(Keyboard& keyboard) {
-    const terminal::SignalsSeen seen = signals_.drain();
-    // Ctrl-Z: nothing to give back without raw mode; stop as the default action would.
-    if (seen.suspend) ::raise(SIGSTOP);
-    if (!seen.break_key) return false;
+    const terminal::SignalsSeen seen = signals_.take();
+    // Ctrl-Z: nothing to give back without raw mode; stop as the default action would, unless
+    // a break or a continue sent with it cancels the stop.
+    if (seen.suspend) signals_.stop(std::chrono::milliseconds(20));
+    if (!seen.break_key && !signals_.break_pending()) return false;
     keyboard.request_break();
     return true;
 }

@@ -29,10 +29,9 @@ class PlainEvents final : public console::EventSource {
         std::function<void(std::string_view)> key_wait_line;
     };
 
-    // `input_open`: in_fd can be read at all. `interactive`: the input is a terminal, so a
-    // person may be waiting on the pauses.
-    PlainEvents(int in_fd, bool input_open, bool interactive, terminal::SignalPipe& signals,
-                const Charset& charset, Hooks hooks);
+    // `interactive`: the input is a terminal, so a person may be waiting on the pauses.
+    PlainEvents(int in_fd, bool interactive, terminal::SignalPipe& signals, const Charset& charset,
+                Hooks hooks);
 
     // Told every console event, to know what the next wait is for.
     void follow(const console::ConsoleEvent& event) { feed_.follow(event); }

@@ -23,6 +23,7 @@ Capabilities detect_capabilities(const Environment& env, std::optional<ColourMod
     Capabilities c;
     c.erases_in_colour = erases_in_colour(env);
     const std::string_view term = env.term.value_or("");
+    c.cursor_shape_and_keyboard_query = !(term.starts_with("linux") || term == "dumb");
     const std::string_view colorterm = env.colorterm.value_or("");
     if (forced)
         c.colours = *forced;

@@ -24,8 +24,13 @@ struct Capabilities {
     // areas can be made with erase sequences; where they fill with the default colour,
     // blanks are written instead.
     bool erases_in_colour = true;
+    // The cursor shape (DECSCUSR) may be set and the keyboard protocol asked for. The Linux
+    // console has neither, and a dumb terminal nothing at all.
+    bool cursor_shape_and_keyboard_query = true;
 };
 
+// The cursor shape and the keyboard query: everywhere but TERM linux* and dumb.
+//
 // The variables that tell: TERM, COLORTERM, TMUX (set inside tmux) and STY (inside GNU screen).
 struct Environment {
     std::optional<std::string_view> term, colorterm, tmux, sty;

@@ -1,5 +1,7 @@
 #include "terminal/key_decoder.hpp"
 
+#include <algorithm>
+#include <array>
 #include <iterator>
 #include <optional>
 #include <string_view>
@@ -115,8 +117,6 @@ constexpr auto break_key = InputEvent::break_key;
 std::uint8_t alt_code(std::uint8_t byte) {
     constexpr std::string_view rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm", "1234567890"};
     constexpr std::uint8_t row_start[] = {16, 30, 44, 120};
-    if (byte == kDel || byte == kBackspace) return 14;
-    if (byte == '\r') return 28;
     if (byte == '-') return 130;
     if (byte == '=') return 131;
     const char c = static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte);
@@ -152,6 +152,196 @@ const Sequence* find_sequence(std::string_view form) {
     for (const Sequence& s : kSequences)
         if (s.bytes == form) return &s;
     return nullptr;
+}
+
+// The kitty keyboard protocol's key report, CSI code[:shifted[:base]] ; modifiers[:event] ;
+// text u, with every field but the code optional.
+struct KittyKey {
+    std::uint32_t code = 0;
+    std::uint32_t shifted = 0;
+    std::uint32_t modifiers = 0;  // the bits: the field's value less 1
+    std::uint32_t event = 1;      // 1 press, 2 repeat, 3 release
+    std::array<char32_t, 8> text{};
+    std::size_t text_size = 0;
+};
+
+// The fields of CSI parameters as numbers: fields split by ';', sub-fields by ':'; an empty
+// or missing one is 0.
+class Params {
+  public:
+    static constexpr std::uint32_t kTooLarge = 0x110000;  // beyond every code point
+
+    explicit Params(std::string_view params) : params_(params) {}
+
+    std::uint32_t at(std::size_t field, std::size_t sub) const {
+        std::string_view f = nth(params_, ';', field);
+        return number(nth(f, ':', sub));
+    }
+    std::size_t subfields(std::size_t field) const {
+        std::string_view f = nth(params_, ';', field);
+        return f.empty() ? 0 : static_cast<std::size_t>(std::count(f.begin(), f.end(), ':')) + 1;
+    }
+
+  private:
+    static std::string_view nth(std::string_view s, char sep, std::size_t n) {
+        for (; n > 0; --n) {
+            const auto at = s.find(sep);
+            if (at == std::string_view::npos) return {};
+            s.remove_prefix(at + 1);
+        }
+        return s.substr(0, s.find(sep));
+    }
+    // Saturates at kTooLarge, so that no input overflows.
+    static std::uint32_t number(std::string_view digits) {
+        std::uint32_t n = 0;
+        for (char c : digits) {
+            if (c < '0' || c > '9') break;
+            n = std::min<std::uint32_t>(n * 10 + static_cast<std::uint32_t>(c - '0'), kTooLarge);
+        }
+        return n;
+    }
+    std::string_view params_;
+};
+
+KittyKey parse_kitty(std::string_view params) {
+    const Params p(params);
+    KittyKey key;
+    key.code = p.at(0, 0);
+    key.shifted = p.at(0, 1);
+    const std::uint32_t modifiers = p.at(1, 0);
+    key.modifiers = modifiers > 0 ? modifiers - 1 : 0;
+    if (p.subfields(1) > 1 && p.at(1, 1) != 0) key.event = p.at(1, 1);
+    for (std::size_t i = 0; i < p.subfields(2) && key.text_size < key.text.size(); ++i)
+        key.text[key.text_size++] = p.at(2, i);
+    return key;
+}
+
+// The kitty protocol's numbers for keys that are not characters (its functional key table),
+// those the game tells apart.
+namespace kitty {
+constexpr std::uint32_t kEscapeKey = 27, kEnterKey = 13, kTabKey = 9, kBackspaceKey = 127;
+constexpr std::uint32_t kCapsLock = 57358, kScrollLock = 57359, kNumLock = 57360, kPause = 57362,
+                        kF13 = 57376, kF35 = 57398, kKeypad0 = 57399, kKeypadEnter = 57414,
+                        kKeypadBegin = 57427, kLeftShift = 57441, kIsoLevel5Shift = 57454,
+                        kPrivateUseFirst = 57344, kPrivateUseLast = 63743;
+constexpr std::uint32_t kShift = 1, kAlt = 2, kCtrl = 4, kCapsLockOn = 64;
+}  // namespace kitty
+
+// Keypad keys from KP_DECIMAL (57409) to KP_DELETE (57426), in the table's order: what each
+// types, or its extended code where it types nothing (Num Lock off).
+constexpr std::array<InputEvent, 18> kKeypad = {
+    InputEvent::character('.'),   InputEvent::character('/'),     InputEvent::character('*'),
+    InputEvent::character('-'),   InputEvent::character('+'),     InputEvent::character(13),
+    InputEvent::character('='),   InputEvent::character(','),     InputEvent::special(kLeft),
+    InputEvent::special(kRight),  InputEvent::special(kUp),       InputEvent::special(kDown),
+    InputEvent::special(kPageUp), InputEvent::special(kPageDown), InputEvent::special(kHome),
+    InputEvent::special(kEnd),    InputEvent::special(kInsert),   InputEvent::special(kDelete),
+};
+
+// A typed character as the screen's byte: what code page 437 lacks is "?", and so are the
+// glyphs that share their byte with Backspace, Enter and Esc (◘ ♪ ←), which as key events would
+// edit or end the line.
+InputEvent typed(char32_t c) {
+    auto cp437 = unicode_to_cp437(c);
+    if (cp437 == 8 || cp437 == 13 || cp437 == 27) cp437.reset();
+    return InputEvent::character(cp437.value_or('?'));
+}
+
+// What Ctrl does to an ASCII key, as terminals map it to a control code (the protocol's
+// "legacy ctrl mapping"); 0 for a key that Ctrl leaves alone. Ctrl-2 (and Ctrl-Space, Ctrl-@)
+// give the PC's key without character 3, returned as 0x100.
+std::uint32_t ctrl_code(std::uint32_t key) {
+    if (key >= 'a' && key <= 'z') return key - 'a' + 1;
+    switch (key) {
+        case ' ':
+        case '@':
+        case '2':
+            return 0x100;
+        case '[':
+        case '3':
+            return 27;
+        case '\\':
+        case '4':
+            return 28;
+        case ']':
+        case '5':
+            return 29;
+        case '^':
+        case '6':
+        case '~':
+            return 30;
+        case '_':
+        case '7':
+        case '/':
+            return 31;
+        case '?':
+        case '8':
+            return 127;
+        default:
+            return 0;
+    }
+}
+
+// One key report as the key events the legacy bytes of the same key would give, so that the
+// game sees the same keys either way; a modifier pressed alone is a press without key event,
+// a release is nothing, and a repeat types again, as a held key does on the PC.
+void kitty_key(const KittyKey& key, std::vector<InputEvent>& out) {
+    using namespace kitty;
+    // Numbers beyond the protocol's are no key a terminal reports.
+    if (key.event == 3 || key.code >= Params::kTooLarge || key.modifiers > 0xFF) return;
+    const bool shift = key.modifiers & kShift, alt = key.modifiers & kAlt,
+               ctrl = key.modifiers & kCtrl;
+    if (ctrl && (key.code == kPause || key.code == kScrollLock))
+        return out.push_back(InputEvent::break_key());  // Ctrl-Break, and the 83-key board's
+    if ((key.code >= kLeftShift && key.code <= kIsoLevel5Shift) || key.code == kCapsLock ||
+        key.code == kScrollLock || key.code == kNumLock)
+        return out.push_back(InputEvent::press());
+    switch (key.code) {
+        // Enter and Backspace stay what they are with any modifier, since a key that ends or
+        // edits a line must never turn into a blank; Ctrl-Enter is the PC's line feed.
+        case kEnterKey:
+        case kKeypadEnter:
+            return out.push_back(InputEvent::character(ctrl ? 10 : 13));
+        case kBackspaceKey:
+            return out.push_back(InputEvent::character(kBackspace));
+        case kEscapeKey:
+            return out.push_back(alt ? InputEvent::special(1) : InputEvent::character(kEsc));
+        case kTabKey:
+            return out.push_back(shift ? InputEvent::special(15) : InputEvent::character('\t'));
+        case kKeypadBegin:
+            return out.push_back(InputEvent::special(76));
+        default:
+            break;
+    }
+    if (key.code >= kKeypad0 && key.code < kKeypad0 + 10)
+        return out.push_back(
+            InputEvent::character(static_cast<std::uint8_t>('0' + key.code - kKeypad0)));
+    if (key.code >= kKeypad0 + 10 && key.code < kKeypad0 + 10 + kKeypad.size())
+        return out.push_back(kKeypad[key.code - kKeypad0 - 10]);
+    if (key.code >= kF13 && key.code <= kF35) return out.push_back(InputEvent::special(0));
+    // Everything else of the private use area (Print Screen, Menu, media keys) goes down
+    // without a key event, as on the PC.
+    if (key.code >= kPrivateUseFirst && key.code <= kPrivateUseLast)
+        return out.push_back(InputEvent::press());
+    if (ctrl && !alt) {
+        const std::uint32_t code = ctrl_code(key.code);
+        if (code == 28) return out.push_back(InputEvent::break_key());
+        if (code == 0x100) return out.push_back(InputEvent::special(3));
+        if (code != 0) return out.push_back(InputEvent::character(static_cast<std::uint8_t>(code)));
+    }
+    if (alt) {
+        const std::uint8_t ascii = key.code < 0x80 ? static_cast<std::uint8_t>(key.code) : 0;
+        return out.push_back(InputEvent::special(ascii != 0 ? alt_code(ascii) : 0));
+    }
+    if (key.text_size > 0) {
+        for (std::size_t i = 0; i < key.text_size; ++i) out.push_back(typed(key.text[i]));
+        return;
+    }
+    // No text reported: the key's own character, shifted as Shift and Caps Lock say.
+    char32_t c = shift && key.shifted != 0 ? key.shifted : key.code;
+    const bool upper = shift != ((key.modifiers & kCapsLockOn) != 0);
+    if (key.shifted == 0 && upper && c >= 'a' && c <= 'z') c = c - 'a' + 'A';
+    if (c >= 0x20) out.push_back(typed(c));
 }
 
 }  // namespace
@@ -197,6 +387,11 @@ void KeyDecoder::timeout(std::vector<InputEvent>& out) {
             out.push_back(alt_ ? special(0) : character('?'));
             break;
     }
+    reset();
+}
+
+void KeyDecoder::end_paste() {
+    in_paste_ = false;
     reset();
 }
 
@@ -251,6 +446,12 @@ void KeyDecoder::escape(std::uint8_t byte, std::vector<InputEvent>& out) {
         return;
     }
     reset();
+    if (!in_paste_ && (byte == '\r' || byte == kBackspace || byte == kDel)) {
+        // Esc, then Enter or Backspace typed within the timeout, rather than Alt with them: a
+        // key that ends or edits the line must never vanish into an Alt combination.
+        out.push_back(character(kEsc));
+        return ground(byte, out);
+    }
     if (in_paste_) {
         // ESC and a character are a two-byte escape sequence, dropped whole; before anything
         // else the ESC alone is dropped and the byte decoded as pasted text.
@@ -296,11 +497,27 @@ void KeyDecoder::abandon_sequence(std::vector<InputEvent>& out) {
     reset();
 }
 
+bool KeyDecoder::take_reply(std::uint8_t final_byte) {
+    if (held_.size() < 3 || held_[1] != '[' || held_[2] != '?') return false;
+    if (final_byte == 'u') replies_.keyboard_flags = true;
+    if (final_byte == 'c') replies_.device_attributes = true;
+    return true;
+}
+
 void KeyDecoder::finish_sequence(std::uint8_t final_byte, std::vector<InputEvent>& out) {
     const bool overflow = overflow_;
+    const bool reply = !overflow && take_reply(final_byte);
     const auto form = canonical_form(held_, final_byte);
+    // A key's parameters: its code (and alternates), modifiers (and event type), text.
+    const std::string params = form && held_[1] == '[' ? held_.substr(2) : std::string();
     reset();
-    if (overflow || !form) return;
+    if (overflow || reply || !form) return;
+    const KittyKey kitty = parse_kitty(params);
+    if (final_byte == 'u' && form->size() > 1 && (*form)[0] == '[' && (*form)[1] != '[') {
+        if (!in_paste_) kitty_key(kitty, out);
+        return;
+    }
+    if (kitty.event == 3) return;  // the release of a key that the table names
     const Sequence* s = find_sequence(*form);
     if (!s) {
         // A VT-style key the table does not name (F13 and up, say) is still a key: it ends a

@@ -1,12 +1,15 @@
 // Terminal input bytes to key events: a push parser that is fed one byte at a time and told
 // when input has paused, so it never reads a file descriptor itself. The sequences it knows
-// live in one table in key_decoder.cpp.
+// live in one table in key_decoder.cpp; the keys of the kitty keyboard protocol (CSI ... u)
+// are decoded beside it, and the terminal's answers to the protocol query are noted, never
+// typed.
 #pragma once
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/keyboard.hpp"
@@ -16,10 +19,20 @@ namespace terminal {
 
 using console::InputEvent;
 
+// Answers of the terminal seen in the input since the last look.
+struct TerminalReplies {
+    bool keyboard_flags = false;     // CSI ? flags u: the keyboard protocol is there
+    bool device_attributes = false;  // CSI ? ... c: the answer every terminal gives
+    friend bool operator==(const TerminalReplies&, const TerminalReplies&) = default;
+};
+
 class KeyDecoder {
   public:
     // How long a lone Esc (or any unfinished sequence) may wait for the rest of it.
     static constexpr std::chrono::milliseconds kTimeout{50};
+    // How long input may be silent inside a bracketed paste before the paste counts as over
+    // without its end marker. A paste comes in one burst, so a second is long.
+    static constexpr std::chrono::milliseconds kPasteTimeout{1000};
 
     // Feeds one byte; every event it completes is appended to `out`.
     void feed(std::uint8_t byte, std::vector<InputEvent>& out);
@@ -30,6 +43,16 @@ class KeyDecoder {
     // ESC [ or ESC O with nothing after them Alt+[ or Alt+O; an unfinished escape sequence is
     // dropped). Inside a bracketed paste it changes nothing: the paste waits for its end marker.
     void timeout(std::vector<InputEvent>& out);
+
+    // Inside a bracketed paste, whose text cannot edit the line or break the game.
+    bool in_paste() const { return in_paste_; }
+    // Input has been silent for kPasteTimeout inside a paste: no end marker will come (a
+    // broken link, a hostile program). The paste ends, so that the break key and editing work
+    // again; whatever was held of a sequence is dropped.
+    void end_paste();
+
+    // The terminal's answers seen since the last call.
+    TerminalReplies take_replies() { return std::exchange(replies_, {}); }
 
   private:
     // Tests look at held_ through this to check that it stays bounded.
@@ -48,6 +71,7 @@ class KeyDecoder {
     void utf8(std::uint8_t byte, std::vector<InputEvent>& out);
     void start_utf8(std::uint8_t lead, bool alt, std::vector<InputEvent>& out);
     void finish_sequence(std::uint8_t final_byte, std::vector<InputEvent>& out);
+    bool take_reply(std::uint8_t final_byte);
     void abandon_sequence(std::vector<InputEvent>& out);
     void reset();
 
@@ -58,6 +82,7 @@ class KeyDecoder {
     bool overflow_ = false;      // the sequence outgrew kMaxHeld: drop it at its end
     int mouse_left_ = 0;         // raw bytes of an old-style mouse report still to skip
     bool in_paste_ = false;      // between the start and end markers of a bracketed paste
+    TerminalReplies replies_;
 };
 
 }  // namespace terminal

@@ -1,25 +1,55 @@
 // The output side of the terminal: bytes are collected with queue() and go out with flush() in
 // one write. Only the game's thread writes, so there is nothing to lock.
+//
+// A terminal that stops reading (a stalled link, a terminal that is not drained) must not hold
+// the game: writes go to a non-blocking descriptor of the game's own for the terminal, and a
+// wait for room watches the signal pipe and the keyboard beside it, so that a break still ends
+// the game. Once a wait has been given up, output never waits again: what does not fit is
+// dropped.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace terminal {
 
 class TerminalOutput {
   public:
-    explicit TerminalOutput(int fd) : fd_(fd) {}
+    // For a terminal, opens a descriptor of its own on the same device, so that non-blocking
+    // writes do not change the descriptor that the shell shares; otherwise writes to fd.
+    explicit TerminalOutput(int fd);
+    TerminalOutput(const TerminalOutput&) = delete;
+    TerminalOutput& operator=(const TerminalOutput&) = delete;
+    ~TerminalOutput();
+
+    // While waiting for room, `watch` is polled beside the terminal; whenever one of them is
+    // readable (and before every wait), `give_up` is asked whether to stop waiting.
+    void on_stall(std::vector<int> watch, std::function<bool()> give_up);
 
     void queue(std::string_view bytes) { pending_ += bytes; }
-    // False once the terminal is gone (EIO, EPIPE, ...); from then on nothing is written.
+    // False once the terminal is gone (EIO, EPIPE, ...), from then on nothing is written, or
+    // once a wait for room has been given up.
     bool flush();
     bool dead() const { return dead_; }
+    // Whether a wait for room was given up: output no longer waits.
+    bool stalled() const { return stalled_; }
+    // The descriptor written to (a crash handler writes there too).
+    int fd() const { return fd_; }
 
   private:
+    bool wait_for_room();
+
     int fd_;
+    bool own_fd_ = false;
+    bool nonblocking_ = false;
+    std::vector<int> watch_;
+    std::function<bool()> give_up_;
     std::string pending_;
     bool dead_ = false;
+    bool stalled_ = false;
+    bool dropped_stale_ = false;
 };
 
 }  // namespace terminal

@@ -8,6 +8,21 @@
 //   CSI ? 2004 l   -        bracketed paste off                           xterm control sequences
 //   CSI 1 ; 25 r   DECSTBM  scroll region rows 1-25 (homes the cursor)    DEC (VT100)
 //   CSI r          DECSTBM  scroll region back to the whole screen        DEC (VT100)
+//   CSI 3 SP q     DECSCUSR cursor shape: blinking underline, as the      DEC (VT520), xterm
+//                           PC's text mode shows it while a line is read
+//   CSI 0 SP q     DECSCUSR cursor shape: the terminal's own              DEC (VT520), xterm
+//   CSI ? u        -        query the keyboard enhancement flags; the     kitty keyboard
+//                           answer is CSI ? flags u                       protocol
+//   CSI c          DA1      primary device attributes, asked after the    ECMA-48 8.3.24
+//                           query: every terminal answers it, so an
+//                           answer without a flags answer before it
+//                           means no keyboard protocol
+//   CSI > 25 u     -        push flags 1 + 8 + 16: every key as an        kitty keyboard
+//                           escape code with its text, modifiers alone    protocol
+//                           included (no event types: a held key
+//                           repeats as presses, as on the PC)
+//   CSI < u        -        pop them: the terminal's own flags again      kitty keyboard
+//                                                                         protocol
 //   CSI 0 m        SGR      all colours and attributes off                ECMA-48 8.3.117
 //   CSI n ; m H    CUP      cursor to row n, column m                     ECMA-48 8.3.21
 //   CSI 2 J        ED       erase the whole screen (the size notice)      ECMA-48 8.3.39
@@ -33,6 +48,11 @@ inline constexpr std::string_view kScrollRegion = "\x1b[1;25r";
 inline constexpr std::string_view kScrollRegionReset = "\x1b[r";
 inline constexpr std::string_view kSgrReset = "\x1b[0m";
 inline constexpr std::string_view kEraseScreen = "\x1b[2J";
+inline constexpr std::string_view kUnderlineCursor = "\x1b[3 q";
+inline constexpr std::string_view kDefaultCursor = "\x1b[0 q";
+inline constexpr std::string_view kKeyboardQuery = "\x1b[?u\x1b[c";
+inline constexpr std::string_view kPushKeyboardFlags = "\x1b[>25u";
+inline constexpr std::string_view kPopKeyboardFlags = "\x1b[<u";
 
 inline std::string cursor_position(int row, int column) {
     return std::string(kCsi) + std::to_string(row) + ';' + std::to_string(column) + 'H';
@@ -54,9 +74,16 @@ inline constexpr std::array kModes = {
     Mode{"", kSgrReset},
 };
 
+// The session's modes beyond those, each set only where the terminal has it, after all of the
+// above and so undone before them: the cursor shape (not on the Linux console, whose own cursor
+// is the PC's already and whose older kernels print the final byte of a sequence with an
+// intermediate byte), then the keyboard flags (only where the terminal answered the query).
+inline constexpr Mode kCursorShapeMode{kUnderlineCursor, kDefaultCursor};
+inline constexpr Mode kKeyboardFlagsMode{kPushKeyboardFlags, kPopKeyboardFlags};
+
 namespace detail {
 struct Bytes {
-    std::array<char, 128> data{};
+    std::array<char, 64> data{};
     std::size_t size = 0;
     constexpr void append(std::string_view s) {
         for (char c : s) data[size++] = c;
@@ -70,24 +97,24 @@ constexpr Bytes modes_set() {
     return b;
 }
 
-// What a crash handler writes, which cannot build strings: every mode undone, the cursor on
-// the bottom row and a new line, so that the shell's report of the crash does not land on the
-// picture.
-constexpr Bytes crash_reset() {
-    Bytes b;
-    for (auto mode = kModes.rbegin(); mode != kModes.rend(); ++mode) b.append(mode->reset);
-    b.append("\x1b[25;1H\n");
-    return b;
-}
-
 inline constexpr Bytes kModesSet = modes_set();
-inline constexpr Bytes kCrashReset = crash_reset();
 }  // namespace detail
 
 // All the output modes at once, as sent again before every full repaint: a resize resets the
 // scroll region on many terminals, and a shell that had the terminal meanwhile may have changed
 // the others.
 inline constexpr std::string_view kModesSet = detail::kModesSet.view();
-inline constexpr std::string_view kCrashReset = detail::kCrashReset.view();
+
+// What a crash handler writes, which cannot build strings, so it is built when the handler is
+// armed: every mode the run has set undone newest first, then the cursor on the bottom row and
+// a new line, so that the shell's report of the crash does not land on the picture.
+inline std::string crash_reset(bool cursor_shape, bool keyboard_flags) {
+    std::string b;
+    if (keyboard_flags) b += kKeyboardFlagsMode.reset;
+    if (cursor_shape) b += kCursorShapeMode.reset;
+    for (auto mode = kModes.rbegin(); mode != kModes.rend(); ++mode) b += mode->reset;
+    b += "\x1b[25;1H\n";
+    return b;
+}
 
 }  // namespace terminal

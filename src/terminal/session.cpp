@@ -18,8 +18,8 @@ TerminalSize query_size(int out_fd, int in_fd) {
     return {};
 }
 
-TerminalSession::TerminalSession(int in_fd, TerminalOutput& output)
-    : in_fd_(in_fd), output_(output) {
+TerminalSession::TerminalSession(int in_fd, TerminalOutput& output, bool cursor_shape)
+    : in_fd_(in_fd), output_(output), cursor_shape_(cursor_shape) {
     termios saved{};
     if (::isatty(in_fd) && ::tcgetattr(in_fd, &saved) == 0) saved_ = saved;
 }
@@ -29,11 +29,14 @@ void TerminalSession::push_into_scrollback(int rows) {
     output_.flush();
 }
 
+// Settings change with TCSANOW: the game never changes output processing, so bytes written
+// before the change are the same either way, and waiting for them to drain (TCSADRAIN) would
+// wait for ever on a terminal that has stopped reading.
 void TerminalSession::enter() {
-    if (saved_ && ::tcsetattr(in_fd_, TCSADRAIN, &raw_mode()) == 0) {
+    if (saved_ && ::tcsetattr(in_fd_, TCSANOW, &raw_mode()) == 0) {
         undo_.push([this] {
-            output_.flush();  // every byte before it was written in the game's modes
-            ::tcsetattr(in_fd_, TCSADRAIN, &*saved_);
+            output_.flush();
+            ::tcsetattr(in_fd_, TCSANOW, &*saved_);
         });
     }
     // Runs after every mode is undone: the scroll region's reset homes the cursor.
@@ -42,7 +45,28 @@ void TerminalSession::enter() {
         output_.queue(mode.set);
         undo_.push([&mode, this] { output_.queue(mode.reset); });
     }
+    if (cursor_shape_) {
+        output_.queue(kCursorShapeMode.set);
+        undo_.push([this] { output_.queue(kCursorShapeMode.reset); });
+    }
+    if (keyboard_flags_) set_keyboard_flags();
     output_.flush();
+}
+
+void TerminalSession::push_keyboard_flags() {
+    if (keyboard_flags_) return;
+    keyboard_flags_ = true;
+    set_keyboard_flags();
+    output_.flush();
+}
+
+void TerminalSession::set_keyboard_flags() {
+    output_.queue(kKeyboardFlagsMode.set);
+    undo_.push([this] {
+        output_.queue(kKeyboardFlagsMode.reset);
+        output_.flush();
+        if (saved_) ::tcflush(in_fd_, TCIFLUSH);
+    });
 }
 
 void TerminalSession::leave(int row, int column) {
@@ -53,7 +77,11 @@ void TerminalSession::leave(int row, int column) {
 }
 
 void TerminalSession::reapply_input_mode() {
-    if (saved_) ::tcsetattr(in_fd_, TCSADRAIN, &raw_mode());
+    if (saved_) ::tcsetattr(in_fd_, TCSANOW, &raw_mode());
+}
+
+std::string TerminalSession::crash_reset() const {
+    return terminal::crash_reset(cursor_shape_, keyboard_flags_);
 }
 
 // Raw input: every key as it comes, all eight bits of it, Ctrl-C, Ctrl-Z and Ctrl-\ as bytes,

@@ -1,11 +1,13 @@
 // The terminal modes of a run. enter() sets each one and pushes its undo; leave() undoes them
 // newest first, which ends with: colours reset, whole-screen scrolling, the cursor where the
-// game left it and visible, and the terminal settings exactly as they were.
+// game left it, visible and of the terminal's own shape, and the terminal settings exactly as
+// they were.
 #pragma once
 
 #include <termios.h>
 
 #include <optional>
+#include <string>
 
 #include "terminal/output.hpp"
 #include "terminal/size_notice.hpp"
@@ -18,7 +20,8 @@ TerminalSize query_size(int out_fd, int in_fd);
 
 class TerminalSession {
   public:
-    TerminalSession(int in_fd, TerminalOutput& output);
+    // `cursor_shape`: whether the terminal takes the cursor shape sequence (see sequences.hpp).
+    TerminalSession(int in_fd, TerminalOutput& output, bool cursor_shape);
 
     // The settings found at start, if input is a terminal.
     const std::optional<termios>& saved_termios() const { return saved_; }
@@ -34,11 +37,23 @@ class TerminalSession {
     // After a stop that was not ours the shell may have put its own settings back.
     void reapply_input_mode();
 
+    // The terminal answered the keyboard protocol query: from now on, and again after every
+    // stop, it reports every key as an escape code. Unread input goes when the flags are
+    // popped, since the shell could not read keys in that encoding.
+    void push_keyboard_flags();
+    bool keyboard_flags() const { return keyboard_flags_; }
+
+    // What a crash handler writes to undo every mode set now.
+    std::string crash_reset() const;
+
   private:
     const termios& raw_mode();
+    void set_keyboard_flags();
 
     int in_fd_;
     TerminalOutput& output_;
+    bool cursor_shape_;
+    bool keyboard_flags_ = false;
     std::optional<termios> saved_;
     termios raw_{};
     UndoStack undo_;

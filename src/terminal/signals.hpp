@@ -1,20 +1,25 @@
-// Signals during a run. Handlers only write the signal's number into a self-pipe, which the
-// input loop watches beside the terminal; the crash signals restore the terminal themselves,
-// since after a crash the program's own clean-up cannot be trusted to run.
+// Signals during a run. Handlers only note what came in atomics and, once until it is looked at,
+// write a byte into a self-pipe that the input loop watches beside the terminal: a storm of
+// signals costs the game one wake-up, never an endless drain. The crash signals restore the
+// terminal themselves, since after a crash the program's own clean-up cannot be trusted to run.
 #pragma once
 
 #include <termios.h>
 
+#include <chrono>
+#include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "terminal/undo_stack.hpp"
 
 namespace terminal {
 
-// Which signals came since the last look, a burst of one counting once.
+// What came since the last look, a burst of one kind counting once, in the order that matters:
+// a break wins over a stop, and a continue that came after a stop cancels it.
 struct SignalsSeen {
     bool break_key = false;  // SIGINT, SIGTERM, SIGHUP or SIGQUIT: the break key from outside
-    bool suspend = false;    // SIGTSTP
+    bool suspend = false;    // SIGTSTP, with no break beside it and no SIGCONT after it
     bool resume = false;     // SIGCONT
     bool resize = false;     // SIGWINCH
 };
@@ -28,21 +33,38 @@ class SignalPipe {
 
     // Readable when a signal has come.
     int read_fd() const { return read_fd_; }
-    // Empties the pipe and says what it held.
-    SignalsSeen drain();
+    // Whether a break signal has come: one atomic load, cheap enough for every point where a
+    // break is honoured and for every wait for a stalled terminal. A break from outside is
+    // never taken back, so it stays set.
+    bool break_pending() const;
+    // Empties the wake-up pipe, leaving what came to be looked at with take().
+    void clear_wake();
+    // Empties the wake-up pipe and says what came since the last look.
+    SignalsSeen take();
 
-    // Installs the handlers that write into this pipe, and the crash handlers; `undo` puts
-    // the old ones back.
+    // Stops the process for a SIGTSTP, unless a break or a later SIGCONT cancels it: one that
+    // came since, or within `grace`. A stopped process takes no signal but SIGCONT and SIGKILL,
+    // so a break sent right after the stop (as a script sends them, one after the other) would
+    // otherwise wait for a continue that nobody may send. Returns whether it stopped.
+    bool stop(std::chrono::milliseconds grace);
+
+    // Installs the handlers that note signals here, and the crash handlers; `undo` puts the old
+    // ones back.
     void install(UndoStack& undo);
 
   private:
     int read_fd_ = -1;
     int write_fd_ = -1;
+    std::uint32_t stops_seen_ = 0;
+    std::uint32_t continues_seen_ = 0;
 };
 
 // What a crash handler restores: the terminal settings (if there are any) on in_fd, and the
-// output modes on out_fd. Armed while the game holds the terminal.
-void arm_crash_restore(int in_fd, int out_fd, const std::optional<termios>& saved);
+// output modes on out_fd by writing `reset` without ever blocking; with `flush_input` it also
+// drops input the shell could not read (keys in the keyboard protocol's encoding). Armed while
+// the game holds the terminal; arming again replaces what was armed.
+void arm_crash_restore(int in_fd, int out_fd, const std::optional<termios>& saved,
+                       std::string_view reset, bool flush_input);
 void disarm_crash_restore();
 
 }  // namespace terminal

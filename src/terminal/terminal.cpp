@@ -3,7 +3,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <csignal>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -11,6 +11,7 @@
 #include "terminal/display.hpp"
 #include "terminal/input.hpp"
 #include "terminal/output.hpp"
+#include "terminal/sequences.hpp"
 #include "terminal/session.hpp"
 #include "terminal/signals.hpp"
 #include "terminal/undo_stack.hpp"
@@ -37,8 +38,9 @@ LineFeed line_feed_of(int out_fd) {
 class TerminalRun {
   public:
     TerminalRun(int in_fd, int out_fd, Capabilities capabilities, const Charset& charset)
-        : output_(out_fd),
-          session_(in_fd, output_),
+        : in_fd_(in_fd),
+          output_(out_fd),
+          session_(in_fd, output_, capabilities.cursor_shape_and_keyboard_query),
           display_(
               output_, [=] { return query_size(out_fd, in_fd); },
               [this] {
@@ -55,19 +57,36 @@ class TerminalRun {
                               session_.reapply_input_mode();
                               display_.repaint();
                           },
-                      .resized = [this] { display_.repaint(); },
+                      // A storm of resizes that change nothing repaints nothing.
+                      .resized =
+                          [this, in_fd, out_fd] {
+                              if (query_size(out_fd, in_fd) != display_.size()) display_.repaint();
+                          },
                       .held = [this] { return display_.too_small(); },
                   }) {
         events_.set_charset(charset);
         signals_.install(undo_);
+        // A terminal that stops reading holds the output; a break still ends the wait.
+        output_.on_stall({signals_.read_fd(), in_fd},
+                         [this] { return events_.take_while_stalled(keyboard_); });
         session_.push_into_scrollback(display_.size().rows);
         session_.enter();
         display_.set_line_feed(line_feed_of(out_fd));
-        arm_crash_restore(in_fd, out_fd, session_.saved_termios());
+        arm_crash();
         undo_.push([this] {
             leave();
             disarm_crash_restore();
         });
+        // Asked once raw mode is on, so that the answer is not echoed; waited for no longer
+        // than a lone Esc is, so that the first frame is not held up.
+        if (session_.saved_termios() && capabilities.cursor_shape_and_keyboard_query) {
+            output_.queue(kKeyboardQuery);
+            output_.flush();
+            if (events_.await_keyboard_protocol(keyboard_, KeyDecoder::kTimeout)) {
+                session_.push_keyboard_flags();
+                arm_crash();
+            }
+        }
     }
     TerminalRun(const TerminalRun&) = delete;
     TerminalRun& operator=(const TerminalRun&) = delete;
@@ -80,6 +99,11 @@ class TerminalRun {
     console::Display& display() { return display_; }
 
   private:
+    void arm_crash() {
+        arm_crash_restore(in_fd_, output_.fd(), session_.saved_termios(), session_.crash_reset(),
+                          session_.keyboard_flags());
+    }
+
     // The cursor goes where the game's last frame had it.
     void leave() {
         const auto [row, column] = display_.cursor_on_terminal();
@@ -87,14 +111,18 @@ class TerminalRun {
     }
 
     // SIGTSTP from outside: give the terminal back, stop, and take it over again on SIGCONT.
-    // Handled on the game's thread, so the game draws nothing meanwhile.
+    // Handled on the game's thread, so the game draws nothing meanwhile. A break or a SIGCONT
+    // sent with the stop cancels it; the terminal is taken over again either way. Signals
+    // sent one right after the other come within microseconds; the grace allows for a loaded
+    // machine and is too short for anyone to see.
     void suspend() {
         leave();
-        ::raise(SIGSTOP);
+        signals_.stop(std::chrono::milliseconds(20));
         session_.enter();
         display_.repaint();
     }
 
+    int in_fd_;
     console::Keyboard keyboard_;
     TerminalOutput output_;
     SignalPipe signals_;

@@ -260,6 +260,77 @@ TEST(DelaySeconds, ABreakEndsThePauseAndTheNextPrintEndsTheProgram) {
     EXPECT_TRUE(rig.ends([](Console& c) { c.print_text("x"); }));
 }
 
+TEST(DelaySeconds, TheEndOfInputEndsItAtOnceLikeTheBreakItStandsFor) {
+    Rig rig;
+    rig.events.at(200ms, [](Keyboard& kb) { kb.close(); });
+    rig.console.delay_seconds(3);
+    EXPECT_EQ(rig.events.now(), 200ms);
+    rig.console.delay_seconds(1);  // and every pause after it
+    EXPECT_EQ(rig.events.now(), 200ms);
+}
+
+TEST(DelaySeconds, AKeyWhosePressWasCountedBeforeThePauseDoesNotEndIt) {
+    // A front end that holds a key a while (a lone Esc, to tell it from a sequence) counts its
+    // press when it came and queues it later without counting it again.
+    Rig rig;
+    rig.events.at(30ms, [](Keyboard& kb) { kb.enqueue(kEsc); });
+    rig.console.delay_seconds(1);
+    EXPECT_GT(rig.events.now(), 900ms);
+    EXPECT_EQ(rig.console.poll_key(), "\x1b");
+}
+
+// A front end whose breaks come from outside the key input (signals): the break is taken at
+// every honour point, however many keys wait ahead of it, and the keys it still holds go too.
+struct OutsideBreakEvents final : EventSource {
+    headless::VirtualEvents inner;
+    bool signalled = false;
+    int discarded = 0;
+    Nanos now() override { return inner.now(); }
+    void wait(Keyboard& keyboard, std::optional<Nanos> deadline) override {
+        inner.wait(keyboard, deadline);
+    }
+    void take_break(Keyboard& keyboard) override {
+        if (signalled) keyboard.request_break();
+    }
+    void discard_pending() override { ++discarded; }
+};
+
+TEST(OutsideBreak, IsHonouredAtOnceBehindKeysTypedAhead) {
+    const std::vector<std::function<void(Console&)>> honour_points = {
+        [](Console& c) { c.print_text("x"); },
+        [](Console& c) { c.read_line("COMMAND [A,X]"); },
+        [](Console& c) { c.poll_key(); },
+    };
+    for (std::size_t i = 0; i < honour_points.size(); ++i) {
+        Keyboard keyboard;
+        OutsideBreakEvents events;
+        headless::RecordingDisplay display;
+        Console console(keyboard, events, display);
+        for (int line = 0; line < 3000; ++line) type(keyboard, "Z\r");
+        events.signalled = true;
+        bool ended = false;
+        try {
+            honour_points[i](console);
+        } catch (const ProgramEnd& end) {
+            ended = true;
+            EXPECT_EQ(end.status, 0);
+        }
+        EXPECT_TRUE(ended) << "honour point " << i;
+        EXPECT_TRUE(keyboard.empty()) << "honour point " << i;  // the break empties the queue
+        EXPECT_EQ(events.discarded, 1) << "honour point " << i;
+    }
+}
+
+TEST(OutsideBreak, EndsAPauseAtOnce) {
+    Keyboard keyboard;
+    OutsideBreakEvents events;
+    headless::RecordingDisplay display;
+    Console console(keyboard, events, display);
+    events.inner.at(100ms, [&](Keyboard&) { events.signalled = true; });
+    console.delay_seconds(3);
+    EXPECT_EQ(events.now(), 100ms);
+}
+
 // Out-of-range arguments stop the program with error 5 and a line saying so.
 TEST(ErrorStop, OutOfRangeArgumentsStopWithErrorFive) {
     const std::vector<std::function<void(Console&)>> calls = {

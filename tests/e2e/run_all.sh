@@ -31,6 +31,7 @@ source "$HERE/scenarios.sh"
 source "$HERE/scenarios_game.sh"
 source "$HERE/scenarios_terminals.sh"
 source "$HERE/scenarios_plain.sh"
+source "$HERE/scenarios_robust.sh"
 source "$HERE/stress.sh"
 
 if (($# > 0)); then

@@ -203,8 +203,10 @@ const std::vector<Case>& cases() {
         {"Alt digits", "\0331\0339\0330", {sp(120), sp(128), sp(129)}, P::split},
         {"Alt minus and equals", "\033-\033=", {sp(130), sp(131)}, P::split},
         {"Alt other characters", "\033,\033 \033~", {sp(0), sp(0), sp(0)}, P::split},
-        {"Alt Backspace", "\033\x7f\033\b", {sp(14), sp(14)}, P::other},
-        {"Alt Enter", "\033\r", {sp(28)}, P::other},
+        // Esc and then a key that ends or edits the line, within the timeout, are those two
+        // keys, not one Alt combination that would lose the Enter or the Backspace.
+        {"Esc then Backspace", "\033\x7f\033\b", {ch(27), ch(8), ch(27), ch(8)}, P::no_effect},
+        {"Esc then Enter", "\033\r", {ch(27), ch(13)}, P::no_effect},
         {"Alt with a control code", "\033\t\033\x03", {sp(0), sp(0)}, P::other},
         {"Alt with a letter beyond ASCII", "\033ä", {sp(0)}, P::other},
         {"Alt does not disarm the break key", "\033\x1c", {brk()}, P::other},
@@ -279,6 +281,112 @@ TEST(KeyDecoder, PausesThatMatter) {
     for (const Paused& p : table) {
         SCOPED_TRACE(p.name);
         EXPECT_EQ(decode(p.chunks), p.events);
+    }
+}
+
+// The kitty keyboard protocol's reports (CSI code ; modifiers[:event] ; text u, with every key
+// reported so, modifiers alone included) give the key events that the same keys give in the
+// legacy encoding.
+TEST(KeyDecoder, DecodesKittyKeyReports) {
+    struct Reported {
+        const char* name;
+        std::string bytes;
+        Events events;
+    };
+    const InputEvent press = InputEvent::press();
+    const Reported table[] = {
+        {"text", "\033[97;;97u\033[97;2;65u\033[49;;49u", chars("aA1")},
+        {"Finnish letters as text", "\033[228;;228u\033[246;2;214u", {ch(132), ch(153)}},
+        {"text of several code points", "\033[0;;97:98u", chars("ab")},
+        {"text that would edit the line", "\033[0;;9834u\033[0;;8592u", chars("??")},
+        {"no text: the key, shifted", "\033[97u\033[97;2u\033[97;65u\033[97;66u\033[51;2:1u",
+         chars("aAAa3")},
+        {"a shifted alternate key", "\033[51:35;2u", chars("#")},
+        {"Enter", "\033[13u\033[13;2u\033[13;3u\033[57414u", chars("\r\r\r\r")},
+        {"Ctrl-Enter is the PC's line feed", "\033[13;5u", chars("\n")},
+        {"Backspace with any modifier", "\033[127u\033[127;3u\033[127;5u", chars("\b\b\b")},
+        {"Esc and Alt-Esc", "\033[27u\033[27;3u", {ch(27), sp(1)}},
+        {"Tab and Shift-Tab", "\033[9u\033[9;2u", {ch(9), sp(15)}},
+        {"cursor and function keys keep their legacy forms",
+         "\033[A\033[1;5D\033[P\033[15~\033[24;2~",
+         {sp(ext::kUp), sp(ext::kLeft), sp(59), sp(63), sp(134)}},
+        {"F13 and up", "\033[57376u\033[57398;5u", {sp(0), sp(0)}},
+        {"Alt combinations", "\033[97;3u\033[49;3u\033[228;3u", {sp(30), sp(120), sp(0)}},
+        {"Ctrl combinations",
+         "\033[99;5u\033[104;5u\033[109;5u\033[91;5u\033[97;6u",
+         {ch(3), ch(8), ch(13), ch(27), ch(1)}},
+        {"Ctrl-Space is the PC's Ctrl-2", "\033[32;5u\033[50;5u", {sp(3), sp(3)}},
+        {"the break keys",
+         "\033[92;5u\033[52;5u\033[57362;5u\033[57359;5u",
+         {brk(), brk(), brk(), brk()}},
+        {"modifiers and locks alone",
+         "\033[57441;2u\033[57447;2u\033[57442;5u\033[57443;3u\033[57444;9u\033[57358u\033["
+         "57360u",
+         Events(7, press)},
+        {"keys without key event", "\033[57362u\033[57361u\033[57428u", Events(3, press)},
+        {"releases give nothing", "\033[97;1:3;97u\033[57441;2:3u\033[1;1:3A\033[3;1:3~", Events{}},
+        {"a repeat types again", "\033[97;;97u\033[97;1:2;97u", chars("aa")},
+        {"the number pad",
+         "\033[57400u\033[57409u\033[57413u\033[57417u\033[57427u",
+         {ch('1'), ch('.'), ch('+'), sp(ext::kLeft), sp(76)}},
+        {"numbers that overflow", "\033[99999999999999999999u\033[97;99999999999u", Events{}},
+        {"inside a paste only text counts", "\033[200~\033[97;;97ux\033[57441;2u\033[201~",
+         chars("x")},
+    };
+    for (const Reported& r : table) {
+        SCOPED_TRACE(r.name);
+        Events expected = r.events;
+        expected.push_back(ch('z'));  // and the next key is decoded as ever
+        EXPECT_EQ(decode(r.bytes + "z"), expected);
+    }
+}
+
+// The answers to the keyboard protocol query are noted, never typed, whenever they come.
+TEST(KeyDecoder, NotesTheTerminalsRepliesWithoutTypingThem) {
+    struct Replied {
+        std::string bytes;
+        terminal::TerminalReplies replies;
+    };
+    const Replied table[] = {
+        {"\033[?1u", {true, false}},
+        {"\033[?0u\033[?62;22c", {true, true}},
+        {"\033[?6c", {false, true}},
+        {"\033[>1;10;0c", {false, false}},  // the secondary attributes are no answer
+        {"\033[?" + std::string(100, '1') + "u", {false, false}},  // cut short: not trusted
+    };
+    for (const Replied& r : table) {
+        SCOPED_TRACE(testing::PrintToString(r.bytes.substr(0, 20)));
+        KeyDecoder d;
+        Events out;
+        feed(d, "a" + r.bytes + "b", out);
+        EXPECT_EQ(out, chars("ab"));
+        EXPECT_EQ(d.take_replies(), r.replies);
+        EXPECT_EQ(d.take_replies(), terminal::TerminalReplies{});
+    }
+}
+
+// A paste whose end marker never comes ends when input falls silent: the break key and
+// editing work again, and half a marker held is dropped.
+TEST(KeyDecoder, AnUnclosedPasteEndsOnSilence) {
+    const std::pair<std::string, Events> table[] = {
+        {"\033[200~ab", chars("ab")},
+        {"\033[200~a\033[20", chars("a")},
+        {"\033[200~a\xc3", {ch('a')}},
+    };
+    for (const auto& [bytes, pasted] : table) {
+        SCOPED_TRACE(testing::PrintToString(bytes));
+        KeyDecoder d;
+        Events out;
+        feed(d, bytes, out);
+        d.timeout(out);
+        EXPECT_TRUE(d.in_paste());  // the short timeout does not end it
+        d.end_paste();
+        EXPECT_FALSE(d.in_paste());
+        EXPECT_FALSE(d.pending());
+        feed(d, "\x7f\x1c\033[A", out);
+        Events expected = pasted;
+        expected.insert(expected.end(), {ch(8), brk(), sp(ext::kUp)});
+        EXPECT_EQ(out, expected);
     }
 }
 

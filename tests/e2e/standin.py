@@ -1,0 +1,839 @@
+#!/usr/bin/env python3
+"""A stand-in terminal for the end-to-end scenarios that tmux cannot play.
+
+    standin.py BINARY SCENARIO
+
+Runs the game on a pseudo-terminal of its own and plays the scenario: a terminal that stops
+reading, that closes without a hang-up signal, that answers the keyboard protocol query (or
+not, or late) and sends kitty key reports, descriptors closed at start, signals in awkward
+orders and storms, keys typed ahead by the thousand. Each scenario checks how the game ends:
+its status, the terminal settings before and after (what `stty -g` shows), the cursor (shown,
+of the terminal's own shape), the keyboard flags popped as often as pushed, and the time to
+the end. Prints one line for the report and exits 0, or prints the reason and exits 1.
+
+Nothing here sleeps for a fixed time: every wait is for a condition, with a generous timeout.
+"""
+import errno
+import fcntl
+import os
+import re
+import resource
+import select
+import signal
+import struct
+import sys
+import termios
+import time
+
+TIMEOUT = float(os.environ.get("E2E_TIMEOUT", 30))
+# The longest a way out may take once its cause is there: a second, with room for a loaded
+# machine and a sanitizer build.
+PROMPT_END = 1.5
+
+QUERY = b"\x1b[?u"
+DEVICE_ATTRIBUTES_QUERY = b"\x1b[c"
+KITTY_ANSWER = b"\x1b[?0u"
+DEVICE_ATTRIBUTES = b"\x1b[?62;22c"
+
+BANNER = "VIRPAKKOSTUDIOTEHDAS".encode()
+YEAR = "1998".encode()
+PRESENTS = "PRESENTS".encode()
+TITLE = "Harkimus ja rintaliivit".encode()
+TITLE_HINT = "Lämäise vaikka".encode()
+CREDITS = "Yhteyksiä:".encode()
+FIRST_PROMPT = b"COMMAND [A,X]? "
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def kitty(code, modifiers=1, text=None):
+    """A kitty key report: CSI code ; modifiers ; text u."""
+    fields = [str(code), str(modifiers) if modifiers != 1 or text else ""]
+    if text:
+        fields.append(":".join(str(ord(c)) for c in text))
+    return ("\x1b[" + ";".join(fields).rstrip(";") + "u").encode()
+
+
+def kitty_text(text):
+    return b"".join(kitty(ord(c.lower()), 2 if c.isupper() else 1, c) for c in text)
+
+
+KITTY_SHIFT = kitty(57441, 2)
+KITTY_CTRL_PAUSE = kitty(57362, 5)
+
+
+class Terminal:
+    """The game on a pty: output read and time-stamped as it comes, input sent as the game
+    takes it, the queries answered as `keyboard` says: "legacy" answers the device attributes
+    only (a terminal without the protocol), "kitty" answers both, "late" answers both only
+    after `late_by` seconds, "silent" answers nothing."""
+
+    def __init__(self, binary, keyboard="legacy", controlling=True, close=(), stdout=None,
+                 late_by=0.3):
+        self.keyboard = keyboard
+        self.late_by = late_by
+        self.master, self.slave = os.openpty()
+        fcntl.ioctl(self.master, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+        self.before = termios.tcgetattr(self.slave)
+        env = dict(os.environ, TERM="xterm-256color")
+        pid = os.fork()
+        if pid == 0:
+            try:
+                resource.setrlimit(resource.RLIMIT_CORE, (0, 0))  # the crash scenarios' cores
+                os.setsid()  # without a controlling terminal nobody sends it a hang-up
+                if controlling:
+                    fcntl.ioctl(self.slave, termios.TIOCSCTTY, 0)
+                for fd in (0, 1, 2):
+                    os.dup2(self.slave, fd)
+                os.close(self.master)
+                os.close(self.slave)
+                if stdout:
+                    fd = os.open(stdout, os.O_WRONLY)
+                    os.dup2(fd, 1)
+                    os.close(fd)
+                for fd in close:
+                    os.close(fd)
+                os.execve(binary, [binary], env)
+            finally:
+                os._exit(127)
+        self.pid = pid
+        self.started = time.monotonic()
+        os.set_blocking(self.master, False)
+        self.out = bytearray()
+        self.stamps = []  # (offset of a chunk's end, when it was read)
+        self.reading = True
+        self.pending = bytearray()
+        self.status = None
+        self.ended = None
+        self.query_seen = None
+        self.answer_due = None
+
+    # ---- the event loop ----------------------------------------------------------------------
+
+    def pump(self, timeout=0.005):
+        readers = [self.master] if self.reading and self.master >= 0 else []
+        writers = [self.master] if self.pending and self.master >= 0 else []
+        if readers or writers:
+            ready, writable, _ = select.select(readers, writers, [], timeout)
+        else:
+            time.sleep(timeout)  # only the child's end or a due answer is awaited
+            ready, writable = [], []
+        if ready:
+            try:
+                data = os.read(self.master, 65536)
+            except OSError as e:
+                if e.errno not in (errno.EIO, errno.EAGAIN):
+                    raise
+                data = b""
+            if data:
+                self.out += data
+                self.stamps.append((len(self.out), time.monotonic()))
+                self.answer_queries()
+        if writable:
+            try:
+                sent = os.write(self.master, bytes(self.pending[:4096]))
+                del self.pending[:sent]
+            except (BlockingIOError, OSError):
+                pass
+        if self.answer_due is not None and time.monotonic() >= self.answer_due:
+            self.answer_due = None
+            self.send(KITTY_ANSWER + DEVICE_ATTRIBUTES)
+        self.reap()
+
+    def answer_queries(self):
+        if self.query_seen is not None:
+            return
+        at = self.out.find(QUERY)
+        if at < 0:
+            return
+        self.query_seen = self.time_of(at)
+        check(self.out.find(DEVICE_ATTRIBUTES_QUERY, at) > 0,
+              "the keyboard protocol query came without the device attributes query after it")
+        if self.keyboard == "kitty":
+            self.send(KITTY_ANSWER + DEVICE_ATTRIBUTES)
+        elif self.keyboard == "legacy":
+            self.send(DEVICE_ATTRIBUTES)
+        elif self.keyboard == "late":
+            self.answer_due = time.monotonic() + self.late_by
+
+    def reap(self):
+        if self.status is not None:
+            return
+        pid, status = os.waitpid(self.pid, os.WNOHANG)
+        if pid == self.pid:
+            self.status = status
+            self.ended = time.monotonic()
+
+    def wait(self, what, condition, timeout=TIMEOUT):
+        deadline = time.monotonic() + timeout
+        while not condition():
+            check(time.monotonic() < deadline, f"timed out waiting for {what}")
+            check(self.status is None or condition(),
+                  f"the game ended ({self.describe_status()}) while waiting for {what}")
+            self.pump()
+
+    def wait_shown(self, text, since=0):
+        self.wait(f"{text.decode(errors='replace')!r} on the terminal",
+                  lambda: self.out.find(text, since) >= 0)
+        return self.out.find(text, since)
+
+    def send(self, data):
+        self.pending += data
+
+    def kill(self, signo):
+        os.kill(self.pid, signo)
+        return time.monotonic()
+
+    # ---- what was seen -----------------------------------------------------------------------
+
+    def time_of(self, offset):
+        """When the byte at `offset` was read."""
+        for end, when in self.stamps:
+            if offset < end:
+                return when
+        return time.monotonic()
+
+    def shown_at(self, text, since=0):
+        at = self.out.find(text, since)
+        return None if at < 0 else self.time_of(at)
+
+    def process_state(self):
+        try:
+            with open(f"/proc/{self.pid}/stat") as f:
+                return f.read().rsplit(")", 1)[1].split()[0]
+        except OSError:
+            return ""
+
+    def signal_pending(self, signo):
+        with open(f"/proc/{self.pid}/status") as f:
+            fields = dict(line.split(":", 1) for line in f if ":" in line)
+        mask = int(fields["SigPnd"], 16) | int(fields["ShdPnd"], 16)
+        return bool(mask & (1 << (signo - 1)))
+
+    def unread_input(self):
+        count = struct.unpack("i", fcntl.ioctl(self.slave, termios.FIONREAD, b"\0" * 4))[0]
+        return os.read(self.slave, count) if count > 0 else b""
+
+    def describe_status(self):
+        if self.status is None:
+            return "running"
+        if os.WIFSIGNALED(self.status):
+            return f"killed by {signal.Signals(os.WTERMSIG(self.status)).name}"
+        return f"status {os.WEXITSTATUS(self.status)}"
+
+    # ---- the end -----------------------------------------------------------------------------
+
+    def wait_end(self, since, limit=PROMPT_END, what="the game to end"):
+        """Waits for the game to end, reading what it writes meanwhile, and checks that it took
+        no longer than `limit` seconds from `since`. Returns the time it took."""
+        self.wait(what, lambda: self.status is not None)
+        self.reading = True
+        self.drain()
+        took = self.ended - since
+        check(took <= limit, f"{what} took {took:.3f} s (at most {limit} s allowed)")
+        return took
+
+    def drain(self):
+        """Reads what the terminal still holds of the game's output."""
+        while self.master >= 0:
+            ready, _, _ = select.select([self.master], [], [], 0.05)
+            if not ready:
+                return
+            try:
+                data = os.read(self.master, 65536)
+            except OSError:
+                return
+            if not data:
+                return
+            self.out += data
+            self.stamps.append((len(self.out), time.monotonic()))
+
+    def expect_status(self, code=0, signo=None):
+        if signo is not None:
+            check(os.WIFSIGNALED(self.status) and os.WTERMSIG(self.status) == signo,
+                  f"{self.describe_status()}, expected death by {signal.Signals(signo).name}")
+        else:
+            check(os.WIFEXITED(self.status) and os.WEXITSTATUS(self.status) == code,
+                  f"{self.describe_status()}, expected status {code}")
+
+    def expect_settings_as_before(self):
+        after = termios.tcgetattr(self.slave)
+        check(after == self.before,
+              f"the terminal settings differ after the end: {self.before} before, {after} after")
+
+    def cursor_state(self):
+        """(shown, shape, flags pushed - popped) as the game's output left them."""
+        visibility = re.findall(rb"\x1b\[\?25([hl])", self.out)
+        shapes = re.findall(rb"\x1b\[(\d*) q", self.out)
+        pushes = len(re.findall(rb"\x1b\[>\d*u", self.out))
+        pops = len(re.findall(rb"\x1b\[<\d*u", self.out))
+        shown = not visibility or visibility[-1] == b"h"
+        shape = shapes[-1].decode() if shapes else None
+        return shown, shape, pushes - pops
+
+    def expect_terminal_restored(self):
+        """The cursor shown and of the terminal's own shape, the keyboard flags popped."""
+        shown, shape, flags = self.cursor_state()
+        check(shown, "the cursor is hidden at the end")
+        check(shape in (None, "0"), f"the cursor shape is CSI {shape} SP q at the end, not CSI 0 SP q")
+        check(flags == 0, f"the keyboard flags were pushed {flags} more times than popped")
+
+    def expect_clean_end(self, since, limit=PROMPT_END, code=0, signo=None):
+        took = self.wait_end(since, limit)
+        self.expect_status(code, signo)
+        self.expect_settings_as_before()
+        self.expect_terminal_restored()
+        return took
+
+    def close(self):
+        if self.status is None:
+            try:
+                os.kill(self.pid, signal.SIGKILL)
+                os.waitpid(self.pid, 0)
+            except OSError:
+                pass
+        for fd in (self.master, self.slave):
+            if fd >= 0:
+                os.close(fd)
+
+    # ---- ways through the game ---------------------------------------------------------------
+
+    def to_first_prompt(self):
+        """A key in each of the title's three pauses, then the first command prompt."""
+        self.wait_shown(BANNER)
+        self.send(b" ")
+        self.wait_shown(YEAR)
+        self.send(b" ")
+        self.wait_shown(PRESENTS)
+        self.send(b"\x7f")
+        return self.wait_shown(FIRST_PROMPT)
+
+    def stall(self, keys=b"Z\r" * 400):
+        """Stops reading and types commands that draw the scene again until the game's output
+        fills everything between it and the terminal: the game is then waiting for room."""
+        self.reading = False
+        self.send(keys)
+        last, since = -1, time.monotonic()
+        deadline = since + TIMEOUT
+        while True:
+            self.pump(0.02)
+            queued = struct.unpack("i", fcntl.ioctl(self.master, termios.FIONREAD, b"\0" * 4))[0]
+            if queued != last:
+                last, since = queued, time.monotonic()
+            elif queued >= 4000 and time.monotonic() - since > 0.3 and not self.pending:
+                return queued
+            check(time.monotonic() < deadline, "the output never filled up")
+            check(self.status is None, f"the game ended ({self.describe_status()}) while stalling")
+
+    def in_read_line(self):
+        """Whether the game waits in read_line: the cursor shown, of the underline shape."""
+        shown, shape, _ = self.cursor_state()
+        return shown and shape == "3"
+
+
+# ---- the scenarios ---------------------------------------------------------------------------
+
+SCENARIOS = {}
+
+
+def scenario(function):
+    SCENARIOS[function.__name__] = function
+    return function
+
+
+def stalled_then(binary, cause, signo=None):
+    t = Terminal(binary)
+    try:
+        t.to_first_prompt()
+        queued = t.stall()
+        if cause == "break key":
+            since = time.monotonic()
+            os.write(t.master, b"\x1c")
+        else:
+            since = t.kill(signo)
+        # The resets may not fit into a terminal that reads nothing; what must hold is that the
+        # game ends at once with the settings given back.
+        took = t.wait_end(since)
+        t.expect_status(0, signo if cause == "crash" else None)
+        t.expect_settings_as_before()
+        return f"{queued} bytes unread by the terminal, ended {took * 1000:.0f} ms after the {cause}"
+    finally:
+        t.close()
+
+
+@scenario
+def blocked_output_sigterm(binary):
+    return stalled_then(binary, "SIGTERM", signal.SIGTERM)
+
+
+@scenario
+def blocked_output_break_key(binary):
+    return stalled_then(binary, "break key")
+
+
+@scenario
+def blocked_output_crash(binary):
+    return stalled_then(binary, "crash", signal.SIGSEGV)
+
+
+def stop_and(binary, first, second):
+    """Two signals back to back at the title's key wait."""
+    t = Terminal(binary)
+    try:
+        t.wait_shown(TITLE_HINT)
+        since = t.kill(first)
+        t.kill(second)
+        return t, since
+    except BaseException:
+        t.close()
+        raise
+
+
+@scenario
+def signal_order_stop_then_term(binary):
+    t, since = stop_and(binary, signal.SIGTSTP, signal.SIGTERM)
+    try:
+        t.wait("the game to end rather than stay stopped", lambda: t.status is not None)
+        took = t.expect_clean_end(since)
+        return f"ended {took * 1000:.0f} ms after the signals"
+    finally:
+        t.close()
+
+
+@scenario
+def signal_order_term_then_stop(binary):
+    t, since = stop_and(binary, signal.SIGTERM, signal.SIGTSTP)
+    try:
+        took = t.expect_clean_end(since)
+        return f"ended {took * 1000:.0f} ms after the signals"
+    finally:
+        t.close()
+
+
+@scenario
+def signal_order_stop_then_continue(binary):
+    t = Terminal(binary)
+    try:
+        t.to_first_prompt()
+        # Busy: a thousand commands typed ahead, each drawing the scene again.
+        at = t.wait_shown(FIRST_PROMPT)
+        t.send(b"Z\r" * 1000)
+        t.wait_shown(FIRST_PROMPT, at + 1)
+        # The stop is taken by the game's handler before the continue is sent, so that both
+        # come (a continue sent while the stop is still pending would make the system drop it).
+        t.kill(signal.SIGTSTP)
+        t.wait("the stop to be taken", lambda: not t.signal_pending(signal.SIGTSTP))
+        t.kill(signal.SIGCONT)
+        mark = len(t.out)
+        t.send(b"X\r")
+        # The last word was "continue": the game goes on and answers.
+        t.wait_shown(CREDITS, mark)
+        check(t.process_state() != "T", "the game is stopped")
+        since = time.monotonic()
+        t.send(b" ")
+        took = t.expect_clean_end(since)
+        return f"went on and ended {took * 1000:.0f} ms after the last key"
+    finally:
+        t.close()
+
+
+def closed_descriptors(binary, close, reach_title):
+    t = Terminal(binary, close=close)
+    try:
+        if reach_title:
+            t.wait_shown(TITLE)
+        took = t.wait_end(t.started, limit=TIMEOUT, what="the game to end by itself")
+        t.expect_status(0)
+        t.expect_settings_as_before()
+        t.expect_terminal_restored()
+        return f"ended by itself {took * 1000:.0f} ms after the start"
+    finally:
+        t.close()
+
+
+@scenario
+def closed_standard_input(binary):
+    # Input at its end: the title is drawn, its pauses end at once, the first key wait ends it.
+    return closed_descriptors(binary, (0,), True)
+
+
+@scenario
+def closed_standard_output(binary):
+    # Output that fails from the first write ends the game at once, raw mode undone.
+    return closed_descriptors(binary, (1,), False)
+
+
+@scenario
+def closed_standard_input_and_output(binary):
+    return closed_descriptors(binary, (0, 1), False)
+
+
+@scenario
+def closed_standard_error(binary):
+    t = Terminal(binary, close=(2,))
+    try:
+        t.wait_shown(TITLE)
+        since = time.monotonic()
+        t.send(b"\x1c")
+        took = t.expect_clean_end(since)
+        return f"played as ever, ended {took * 1000:.0f} ms after the break key"
+    finally:
+        t.close()
+
+
+@scenario
+def output_full_from_the_first_write(binary):
+    t = Terminal(binary, stdout="/dev/full")
+    try:
+        took = t.wait_end(t.started, limit=TIMEOUT, what="the game to end by itself")
+        t.expect_status(0)
+        t.expect_settings_as_before()
+        check(len(t.out) == 0, "output reached the terminal although it went to /dev/full")
+        return f"ended {took * 1000:.0f} ms after the start"
+    finally:
+        t.close()
+
+
+@scenario
+def unclosed_paste(binary):
+    t = Terminal(binary)
+    try:
+        t.to_first_prompt()
+        mark = len(t.out)
+        t.send(b"\x1b[200~abc")
+        t.wait_shown(b"abc", mark)
+        pasted = time.monotonic()
+        # Inside the paste the break key is pasted text and dropped. Once input has been silent
+        # long enough the paste is over and the break key works again: it is sent again after
+        # ever longer silences until it does.
+        gap, tries = 0.125, 0
+        while t.status is None:
+            t.send(b"\x1c")
+            tries += 1
+            deadline = time.monotonic() + gap
+            while t.status is None and time.monotonic() < deadline:
+                t.pump(0.01)
+            gap *= 2
+            check(time.monotonic() - pasted < TIMEOUT, "the break key never came back")
+        check(tries > 1, "the break key ended the game inside the paste")
+        t.wait_end(pasted, limit=TIMEOUT)
+        t.expect_status(0)
+        t.expect_settings_as_before()
+        t.expect_terminal_restored()
+        return f"the break key worked again at try {tries}, {t.ended - pasted:.2f} s after the paste"
+    finally:
+        t.close()
+
+
+@scenario
+def signal_behind_type_ahead(binary):
+    t = Terminal(binary)
+    try:
+        t.to_first_prompt()
+        lines = 3000
+        t.send(b"Z\r" * lines)
+        mark = len(t.out)
+        # Some scenes into the type-ahead, the break from outside.
+        t.wait("ten scenes drawn again", lambda: t.out.count(FIRST_PROMPT, mark) >= 10)
+        since = t.kill(signal.SIGTERM)
+        # At the next print, not after the lines typed ahead (the target is 100 ms, measured by
+        # bench_break_latency; this bound only has to tell seconds apart from milliseconds).
+        took = t.expect_clean_end(since, limit=0.3)
+        drawn = t.out.count(FIRST_PROMPT, mark)
+        check(drawn < lines, "every line typed ahead was acted on before the break")
+        # The break empties the queue: nothing typed ahead is left for the shell.
+        t.pending.clear()
+        left = t.unread_input()
+        check(left == b"", f"{len(left)} bytes typed ahead were left after the break")
+        return f"ended {took * 1000:.0f} ms after SIGTERM, {drawn} of {lines} lines acted on"
+    finally:
+        t.close()
+
+
+def storm(pid, signo):
+    child = os.fork()
+    if child == 0:
+        try:
+            while True:
+                os.kill(pid, signo)
+        finally:
+            os._exit(0)
+    return child
+
+
+@scenario
+def sigwinch_storm(binary):
+    t = Terminal(binary)
+    stormer = None
+    try:
+        t.wait_shown(BANNER)
+        stormer = storm(t.pid, signal.SIGWINCH)
+        # The pauses still end, and a key is still taken, while the size never changes.
+        t.wait_shown(TITLE)
+        t.wait_shown(TITLE_HINT)
+        quiet_from = len(t.out)
+        t.send(b" ")
+        t.wait_shown(CREDITS, quiet_from)
+        credits_bytes = len(t.out) - quiet_from
+        since = time.monotonic()
+        t.send(b"\x1c")
+        took = t.wait_end(since)
+        os.kill(stormer, signal.SIGKILL)
+        os.waitpid(stormer, 0)
+        stormer = None
+        t.expect_status(0)
+        t.expect_settings_as_before()
+        t.expect_terminal_restored()
+        # Without a repaint per signal the credits are the only thing drawn in that time.
+        check(credits_bytes < 4096, f"{credits_bytes} bytes written for the credits in the storm")
+        return f"{credits_bytes} bytes for the credits, ended {took * 1000:.0f} ms after the break key"
+    finally:
+        if stormer:
+            os.kill(stormer, signal.SIGKILL)
+            os.waitpid(stormer, 0)
+        t.close()
+
+
+@scenario
+def terminal_closed_in_pause(binary):
+    t = Terminal(binary, controlling=False)
+    try:
+        t.wait_shown(PRESENTS)
+        since = time.monotonic()
+        os.close(t.master)
+        t.master = -1
+        t.wait("the game to end", lambda: t.status is not None)
+        took = t.ended - since
+        check(took <= PROMPT_END, f"the game ended {took:.3f} s after its terminal closed")
+        t.expect_status(0)
+        return f"ended {took * 1000:.0f} ms after the terminal closed, in a 3 s pause"
+    finally:
+        t.close()
+
+
+@scenario
+def type_ahead_left_for_the_shell(binary):
+    t = Terminal(binary)
+    try:
+        t.to_first_prompt()
+        # "X" for the exit credits, a key for their wait, then what the player typed for the
+        # shell, all in one go.
+        t.send(b"X\r echo left\r")
+        since = time.monotonic()
+        t.wait_end(since, limit=TIMEOUT)
+        t.expect_status(0)
+        t.expect_settings_as_before()
+        t.expect_terminal_restored()
+        left = t.unread_input()
+        check(left == b"echo left\r", f"the shell would get {left!r}, not b'echo left\\r'")
+        return "the shell gets 'echo left'"
+    finally:
+        t.close()
+
+
+@scenario
+def esc_counts_for_its_own_pause(binary):
+    t = Terminal(binary)
+    try:
+        t.to_first_prompt()
+        # To the bank counter, whose payout pauses a second. The last command and a lone Esc
+        # come in one burst: the Esc was pressed before the pause and must not cut it short,
+        # however long the decoder holds it to tell it from a sequence.
+        t.send(b"A\rB\rA\rA\r")
+        counter = t.wait_shown("Olet pankin tiskillä".encode())
+        t.wait_shown(b"COMMAND [A,B,X]? ", counter)
+        t.send(b"A\r\x1b")
+        payout_at = t.wait_shown("Nostat 100 tmk".encode())
+        after = t.wait_shown(b"COMMAND", payout_at)
+        paused = t.time_of(after) - t.time_of(payout_at)
+        check(paused >= 0.9, f"the payout's pause lasted {paused:.3f} s")
+        since = time.monotonic()
+        t.send(b"\x1c")
+        t.expect_clean_end(since)
+        return f"the payout's pause lasted {paused:.3f} s"
+    finally:
+        t.close()
+
+
+@scenario
+def esc_then_enter_ends_the_line(binary):
+    t = Terminal(binary)
+    try:
+        at = t.to_first_prompt()
+        t.send(b"AB\x1b\r")
+        # Esc empties the line, Enter ends it: the scene is drawn again for the empty command.
+        t.wait_shown(FIRST_PROMPT, at + len(FIRST_PROMPT))
+        since = time.monotonic()
+        t.send(b"\x1c")
+        t.expect_clean_end(since)
+        return "Esc then Enter: the line ended"
+    finally:
+        t.close()
+
+
+@scenario
+def kitty_shift_ends_pause_and_ctrl_pause_breaks(binary):
+    t = Terminal(binary, keyboard="kitty")
+    try:
+        t.wait_shown(PRESENTS)
+        check(t.cursor_state()[2] == 1, "no keyboard flags were pushed for a terminal that has them")
+        shifted = time.monotonic()
+        t.send(KITTY_SHIFT)
+        title = t.shown_at(TITLE, t.wait_shown(TITLE))
+        check(title - shifted < 1.0, f"the 3 s pause ended {title - shifted:.3f} s after Shift")
+        t.wait_shown(TITLE_HINT)
+        # Shift gave poll_key nothing: a letter, typed as its key report, ends the key wait.
+        mark = len(t.out)
+        t.send(kitty_text("a"))
+        t.wait_shown(CREDITS, mark)
+        t.send(b"\x1b[32;;32u")  # Space, for the credits' wait
+        prompt = t.wait_shown(FIRST_PROMPT, mark)
+        t.send(kitty_text("Ä"))
+        t.wait_shown("Ä".encode(), prompt)
+        t.wait("the cursor shape of a line being read", t.in_read_line)
+        since = time.monotonic()
+        t.send(KITTY_CTRL_PAUSE)
+        took = t.expect_clean_end(since)
+        return f"Shift ended the pause in {(title - shifted) * 1000:.0f} ms, Ctrl+Pause the game in {took * 1000:.0f} ms"
+    finally:
+        t.close()
+
+
+@scenario
+def legacy_terminal_gets_nothing_new(binary):
+    t = Terminal(binary, keyboard="legacy")
+    try:
+        banner = t.shown_at(BANNER, t.wait_shown(BANNER))
+        check(t.query_seen is not None, "the game did not ask for the keyboard protocol")
+        check(t.cursor_state()[2] == 0 and b"\x1b[>" not in t.out,
+              "keyboard flags were pushed to a terminal without the protocol")
+        t.wait_shown(TITLE_HINT)
+        since = time.monotonic()
+        t.send(b"\x1c")
+        t.expect_clean_end(since)
+        check(b"\x1b[<" not in t.out, "keyboard flags were popped on a terminal without them")
+        return f"first frame {(banner - t.query_seen) * 1000:.1f} ms after the query"
+    finally:
+        t.close()
+
+
+@scenario
+def silent_terminal_first_frame_not_held(binary):
+    t = Terminal(binary, keyboard="silent")
+    try:
+        banner = t.shown_at(BANNER, t.wait_shown(BANNER))
+        check(t.query_seen is not None, "the game did not ask for the keyboard protocol")
+        waited = banner - t.query_seen
+        # The game waits for an answer no longer than a lone Esc (50 ms).
+        check(waited < 0.25, f"the first frame came {waited * 1000:.0f} ms after the query")
+        check(b"\x1b[>" not in t.out, "keyboard flags were pushed without an answer")
+        since = time.monotonic()
+        t.send(b"\x1c")
+        t.expect_clean_end(since)
+        return f"first frame {waited * 1000:.1f} ms after the query"
+    finally:
+        t.close()
+
+
+@scenario
+def late_answer_is_not_typed(binary):
+    t = Terminal(binary, keyboard="late", late_by=0.3)
+    try:
+        banner = t.shown_at(BANNER, t.wait_shown(BANNER))
+        year = t.shown_at(YEAR, t.wait_shown(YEAR))
+        # The answer came 0.3 s into the banner's pause: it must not end it, nor push flags.
+        check(year - banner >= 0.9, f"the banner's pause lasted {year - banner:.3f} s")
+        check(b"\x1b[>" not in t.out, "keyboard flags were pushed after a late answer")
+        t.wait_shown(TITLE_HINT)
+        since = time.monotonic()
+        t.send(b"\x1c")
+        t.expect_clean_end(since)
+        return f"the banner's pause lasted {year - banner:.3f} s"
+    finally:
+        t.close()
+
+
+# The ways out, with the cursor shape and the keyboard flags: each must leave the cursor shown,
+# of the terminal's own shape, and the flags popped.
+def way_out(binary, how):
+    t = Terminal(binary, keyboard="kitty")
+    try:
+        t.to_first_prompt()
+        t.wait("the cursor shape of a line being read", t.in_read_line)
+        if how == "normal end":
+            t.send(b"X\r ")
+            since = time.monotonic()
+            took = t.expect_clean_end(since, limit=TIMEOUT)
+        elif how == "break key":
+            since = time.monotonic()
+            t.send(b"\x1c")
+            took = t.expect_clean_end(since)
+        elif how == "SIGHUP":
+            took = t.expect_clean_end(t.kill(signal.SIGHUP))
+        elif how == "crash":
+            took = t.expect_clean_end(t.kill(signal.SIGABRT), signo=signal.SIGABRT)
+        elif how == "suspend":
+            t.kill(signal.SIGTSTP)
+            t.wait("the game to stop", lambda: t.process_state() == "T")
+            t.drain()
+            check(termios.tcgetattr(t.slave) == t.before, "the settings are not given back while stopped")
+            t.expect_terminal_restored()
+            mark = len(t.out)
+            t.kill(signal.SIGCONT)
+            t.wait("the flags pushed again", lambda: t.cursor_state()[2] == 1)
+            t.wait_shown(FIRST_PROMPT, mark)
+            t.wait("the cursor shape of a line being read again", t.in_read_line)
+            since = time.monotonic()
+            t.send(b"\x1c")
+            took = t.expect_clean_end(since)
+        return f"{how}: ended {took * 1000:.0f} ms after it"
+    finally:
+        t.close()
+
+
+@scenario
+def way_out_normal_end(binary):
+    return way_out(binary, "normal end")
+
+
+@scenario
+def way_out_break_key(binary):
+    return way_out(binary, "break key")
+
+
+@scenario
+def way_out_sighup(binary):
+    return way_out(binary, "SIGHUP")
+
+
+@scenario
+def way_out_crash(binary):
+    return way_out(binary, "crash")
+
+
+@scenario
+def way_out_suspend(binary):
+    return way_out(binary, "suspend")
+
+
+def main():
+    if len(sys.argv) != 3 or sys.argv[2] not in SCENARIOS:
+        print(f"usage: {sys.argv[0]} BINARY SCENARIO ({', '.join(SCENARIOS)})", file=sys.stderr)
+        return 2
+    try:
+        print(SCENARIOS[sys.argv[2]](sys.argv[1]))
+    except Failure as failure:
+        print(failure)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
