@@ -156,7 +156,7 @@ SignalsSeen SignalPipe::take() {
     return seen;
 }
 
-bool SignalPipe::stop(std::chrono::milliseconds grace) {
+bool SignalPipe::stop(std::chrono::milliseconds grace, const std::function<void()>& give_back) {
     const auto cancelled = [] {
         return g_noted.break_key.load() || g_noted.last_continue.load() > g_noted.last_stop.load();
     };
@@ -169,12 +169,17 @@ bool SignalPipe::stop(std::chrono::milliseconds grace) {
         ::poll(&fd, 1, static_cast<int>(left.count()));
         clear_wake();  // what came stays noted for take()
     }
-    const bool stopped = !cancelled();
-    if (stopped) ::raise(SIGSTOP);
+    bool gave_back = false;
+    if (!cancelled()) {
+        if (give_back) give_back();
+        gave_back = true;
+        // A continue that came while the terminal was being given back cancels the stop too.
+        if (!cancelled()) ::raise(SIGSTOP);
+    }
     // The continue that ended the stop, or cancelled it, has been dealt with here.
     stops_seen_ = g_noted.last_stop.load();
     continues_seen_ = g_noted.last_continue.load();
-    return stopped;
+    return gave_back;
 }
 
 void SignalPipe::install(UndoStack& undo) {

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -45,8 +46,10 @@ class SignalPipe {
     // Stops the process for a SIGTSTP, unless a break or a later SIGCONT cancels it: one that
     // came since, or within `grace`. A stopped process takes no signal but SIGCONT and SIGKILL,
     // so a break sent right after the stop (as a script sends them, one after the other) would
-    // otherwise wait for a continue that nobody may send. Returns whether it stopped.
-    bool stop(std::chrono::milliseconds grace);
+    // otherwise wait for a continue that nobody may send. `give_back` runs just before the stop
+    // and only if it comes, so that the terminal is not handed back (cooked, echoing) for a
+    // stop that a continue cancels. Returns whether `give_back` ran.
+    bool stop(std::chrono::milliseconds grace, const std::function<void()>& give_back = {});
 
     // Installs the handlers that note signals here, and the crash handlers; `undo` puts the old
     // ones back.

@@ -112,12 +112,11 @@ class TerminalRun {
 
     // SIGTSTP from outside: give the terminal back, stop, and take it over again on SIGCONT.
     // Handled on the game's thread, so the game draws nothing meanwhile. A break or a SIGCONT
-    // sent with the stop cancels it; the terminal is taken over again either way. Signals
-    // sent one right after the other come within microseconds; the grace allows for a loaded
-    // machine and is too short for anyone to see.
+    // sent with the stop cancels it, and then the terminal is never given back: keys typed
+    // meanwhile stay raw. Signals sent one right after the other come within microseconds; the
+    // grace allows for a loaded machine and is too short for anyone to see.
     void suspend() {
-        leave();
-        signals_.stop(std::chrono::milliseconds(20));
+        if (!signals_.stop(std::chrono::milliseconds(20), [this] { leave(); })) return;
         session_.enter();
         display_.repaint();
     }

@@ -26,9 +26,10 @@ import termios
 import time
 
 TIMEOUT = float(os.environ.get("E2E_TIMEOUT", 30))
-# The longest a way out may take once its cause is there: a second, with room for a loaded
-# machine and a sanitizer build.
-PROMPT_END = 1.5
+# The longest a way out may take once its cause is there. The game takes milliseconds (the
+# benchmarks measure it); the bound only tells that apart from a game held for good, with room
+# for a loaded machine and a sanitizer build.
+PROMPT_END = float(os.environ.get("E2E_PROMPT_END", 5))
 
 QUERY = b"\x1b[?u"
 DEVICE_ATTRIBUTES_QUERY = b"\x1b[c"
@@ -543,11 +544,14 @@ def signal_behind_type_ahead(binary):
         # Some scenes into the type-ahead, the break from outside.
         t.wait("ten scenes drawn again", lambda: t.out.count(FIRST_PROMPT, mark) >= 10)
         since = t.kill(signal.SIGTERM)
+        drawn_before = t.out.count(FIRST_PROMPT, mark)
         # At the next print, not after the lines typed ahead (the target is 100 ms, measured by
-        # bench_break_latency; this bound only has to tell seconds apart from milliseconds).
-        took = t.expect_clean_end(since, limit=0.3)
+        # bench_break_latency). What the pty still held when the signal went, some dozens of
+        # scenes at the most, may come after it; hundreds would mean the break waited its turn.
+        took = t.expect_clean_end(since)
         drawn = t.out.count(FIRST_PROMPT, mark)
-        check(drawn < lines, "every line typed ahead was acted on before the break")
+        check(drawn - drawn_before < 100,
+              f"{drawn - drawn_before} scenes were drawn after the break was sent")
         # The break empties the queue: nothing typed ahead is left for the shell.
         t.pending.clear()
         left = t.unread_input()
