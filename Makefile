@@ -40,9 +40,15 @@ web: web-configure
 	cmake --build $(WEB_BUILD) -j $(JOBS) --target site
 	@echo "the site is in $(WEB_BUILD)/site (make serve serves it)"
 
-# The site and the unit tests as WebAssembly, for the web build's tests.
-web-tests: web-configure
+# The site and the unit tests as WebAssembly, and the browser tests' driver, for the web build's
+# tests.
+web-tests: web-configure tests/web/node_modules/.package-lock.json
 	cmake --build $(WEB_BUILD) -j $(JOBS) --target site harkimus_tests
+
+# playwright-core, as tests/web/package-lock.json pins it.
+tests/web/node_modules/.package-lock.json: tests/web/package-lock.json
+	@command -v npm >/dev/null || { echo "make: npm is missing (Debian: apt-get install nodejs)" >&2; exit 1; }
+	npm ci --prefix tests/web --no-audit --no-fund
 
 web-configure:
 	@command -v emcmake >/dev/null || { echo "make: emscripten is missing (Debian: apt-get install emscripten)" >&2; exit 1; }

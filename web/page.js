@@ -1,12 +1,18 @@
 // The page around the game: loads the font and the game (harkimus.js and harkimus.wasm, built
-// from the C++ sources), draws its frames on the canvas, hands it the keyboard, and keeps the
-// screen's text for screen readers.
+// from the C++ sources), draws its frames on the canvas (vga.js), hands it the keyboard, and
+// keeps the screen's text for screen readers.
 //
-// Browser events used (UI Events, HTML): keydown on a hidden textarea that holds the focus, with
-// KeyboardEvent.key, .code and getModifierState(); beforeinput and compositionend for text that
-// comes without a keydown (input methods, phone keyboards, dictation); paste and drop;
-// focus and blur; visibilitychange; resize. Keys are translated in the game's own code
-// (src/web/key_translation.cpp), the way the terminal's key decoder reads them.
+// Browser events it uses, and where they are defined:
+// - keydown on a hidden textarea that holds the focus: KeyboardEvent's key and code values and
+//   getModifierState('AltGraph') (UI Events, UI Events KeyboardEvent key and code values). Keys
+//   are translated by the game's own code (src/web/key_translation.cpp), as the terminal's key
+//   decoder reads the same keys.
+// - beforeinput (inputType, Input Events Level 2) and compositionend (UI Events) for text that
+//   comes without a keydown: input methods, phone keyboards, dictation.
+// - paste (Clipboard API and events) and drop (HTML drag and drop): text under the rules of a
+//   bracketed paste.
+// - focus and blur (UI Events), visibilitychange (HTML, Page Visibility), resize and a
+//   resolution media query (CSSOM View), prefers-reduced-motion (Media Queries Level 5).
 import {VgaScreen, WIDTH, HEIGHT} from './vga.js';
 
 // The modifier bits of web::modifier (src/web/key_translation.hpp).
@@ -32,6 +38,7 @@ let sleepTimer = 0;
 let glyphs = [];        // the character of every byte, for the screen's text
 let screen = null;
 let textStale = false;
+let failure = '';
 const cells = new Uint16Array(80 * 25);
 const wakeChannel = new MessageChannel();
 
@@ -80,13 +87,15 @@ const page = {
     ended() {
         events = 0;
         document.body.classList.add('ended');
-        status.textContent = 'Peli on päättynyt.';
+        status.textContent = failure ? `Peli päättyi virheeseen: ${failure}` : 'Peli on päättynyt.';
+        failure = '';
         again.hidden = false;
         if (document.activeElement === keys) again.focus();
         showFocus();
     },
     failed(what) {
         console.error('harkimus:', what);
+        failure = what;
     },
 };
 
@@ -229,7 +238,7 @@ function fit() {
     canvas.style.height = `${HEIGHT * scale / ratio}px`;
 }
 window.addEventListener('resize', fit);
-matchMedia?.(`(resolution: ${window.devicePixelRatio || 1}dppx)`).addEventListener?.('change', fit);
+matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`).addEventListener('change', fit);
 fit();
 
 const fontBytes = await fetch('vga8x16.bin').then((r) => {
@@ -237,6 +246,9 @@ const fontBytes = await fetch('vga8x16.bin').then((r) => {
     return r.arrayBuffer();
 });
 screen = new VgaScreen(canvas, new Uint8Array(fontBytes));
+const reducedMotion = matchMedia('(prefers-reduced-motion: reduce)');
+screen.setSteady(reducedMotion.matches);
+reducedMotion.addEventListener('change', () => screen.setSteady(reducedMotion.matches));
 screen.ondraw = () => {
     if (!performance.getEntriesByName('harkimus-first-frame').length)
         performance.mark('harkimus-first-frame');

@@ -5,7 +5,8 @@
 //
 // Only what changes is drawn: a new frame's changed cells, and between frames the blink edges of
 // blinking cells that show something and the cursor's, each on a timer set for that edge. With
-// nothing blinking and no cursor, nothing runs.
+// nothing blinking and no cursor, nothing runs. Where the system asks for reduced motion, nothing
+// blinks: blinking text stays on and the cursor shows steadily.
 
 export const COLUMNS = 80;
 export const ROWS = 25;
@@ -54,6 +55,7 @@ export class VgaScreen {
         this.drawn = new Int32Array(COLUMNS * ROWS).fill(-1);
         this.cursor = {row: 1, column: 1, visible: false};
         this.frozenAt = null;
+        this.steady = false;  // no blinking at all: text stays on, the cursor shows steadily
         this.timer = 0;
         this.pending = false;
         this.ondraw = null;  // called after every draw with the time it drew for
@@ -79,6 +81,12 @@ export class VgaScreen {
         this.draw();
     }
 
+    // For those who ask their system for less motion.
+    setSteady(steady) {
+        this.steady = steady;
+        this.draw();
+    }
+
     // Whether blinking text shows (on) and whether the cursor does, at `ms`.
     static phases(ms) {
         const frame = Math.floor(ms / FRAME_MS);
@@ -93,7 +101,8 @@ export class VgaScreen {
         clearTimeout(this.timer);
         this.timer = 0;
         const t = this.frozenAt ?? this.now();
-        const {frame, blinkOn, cursorOn} = VgaScreen.phases(t);
+        const {frame, blinkOn, cursorOn} = this.steady ? {frame: 0, blinkOn: true, cursorOn: true}
+                                                       : VgaScreen.phases(t);
         const {row, column, visible} = this.cursor;
         const cursorAt = visible ? (row - 1) * COLUMNS + (column - 1) : -1;
         let blinking = false;
@@ -122,7 +131,7 @@ export class VgaScreen {
                                       (bottom - top + 1) * CELL_HEIGHT);
         }
         if (this.ondraw) this.ondraw(t);
-        if (this.frozenAt !== null || (!blinking && cursorAt < 0)) return;
+        if (this.frozenAt !== null || this.steady || (!blinking && cursorAt < 0)) return;
         // The next edge that changes anything: the cursor's every 8 frames, the text's every 16.
         const period = cursorAt >= 0 ? CURSOR_FRAMES : BLINK_FRAMES;
         const edge = (Math.floor(frame / period) + 1) * period * FRAME_MS;

@@ -52,7 +52,7 @@ async function playwright() {
 }
 
 // A fresh browser with one page on the served site. close() ends both and removes the profile.
-export async function openSite({width = 1280, height = 720} = {}) {
+export async function openSite({width = 1280, height = 720, reducedMotion = 'no-preference'} = {}) {
     if (!fs.existsSync(path.join(SITE, 'index.html')))
         throw new Error(`no site in ${SITE}: build it with "make web"`);
     const {chromium} = await playwright();
@@ -67,6 +67,7 @@ export async function openSite({width = 1280, height = 720} = {}) {
             // Chromium's sandbox cannot start as root; anyone else keeps it.
             chromiumSandbox: process.getuid?.() !== 0,
             viewport: {width, height},
+            reducedMotion,
             args: ['--disable-gpu', '--no-first-run', '--disable-background-networking',
                    '--disable-component-update', '--disable-sync', '--disable-quic'],
         });
@@ -80,7 +81,7 @@ export async function openSite({width = 1280, height = 720} = {}) {
     page.on('pageerror', (error) => errors.push(error.message));
     const cdp = await context.newCDPSession(page);
     return {
-        page, cdp, url, errors,
+        page, cdp, url, errors, profile,
         async close() {
             await context.close();
             server.close();

@@ -190,6 +190,29 @@ describe('the page', () => {
         }
     });
 
+    it('blinks nothing for those who ask for reduced motion', async () => {
+        const rig = await openGame({reducedMotion: 'reduce'});
+        try {
+            await type(rig.cdp, 'xy');
+            await settled(rig.page);
+            await rig.page.evaluate(() => window.harkimus.screen.freeze(null));
+            const state = await rig.page.evaluate(() => {
+                const {screen} = window.harkimus;
+                return {timer: screen.timer, cursor: screen.cursor.visible, steady: screen.steady};
+            });
+            assert.deepEqual(state, {timer: 0, cursor: true, steady: true});
+            // The cursor is drawn, steadily, after the prompt, in its cell's foreground colour.
+            const {row, column, cell} = await rig.page.evaluate(() => {
+                const {cursor, cells} = window.harkimus.screen;
+                return {...cursor, cell: cells[(cursor.row - 1) * 80 + cursor.column - 1]};
+            });
+            assert.deepEqual(await cellOnCanvas(rig.page, '#canvas', row, column),
+                             expectedCell(cell & 0xff, (cell >> 8) & 15, (cell >> 12) & 7, {cursor: true}));
+        } finally {
+            await rig.close();
+        }
+    });
+
     it('holds the game while the tab is hidden', async () => {
         const rig = await openGame({fast: false});
         try {
