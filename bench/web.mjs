@@ -150,6 +150,8 @@ async function idle(seconds) {
         await type(cdp, 'xy');
         await settled(page);
         await idleCpu(rig, 'a command prompt (the cursor blinks)', seconds);
+        await page.evaluate(() => document.getElementById('keys').blur());
+        await idleCpu(rig, 'a command prompt, the page without the focus (a steady cursor)', seconds);
     } finally {
         await rig.close();
     }

@@ -199,10 +199,14 @@ keys.addEventListener('drop', (e) => {
 });
 
 // The game has the keyboard while the hidden textarea has the focus; a click on the screen
-// gives it back.
+// gives it back. Without the focus nothing blinks (as a terminal's cursor stops blinking in a
+// window in the background), and nothing does for those who ask their system for less motion.
+const reducedMotion = matchMedia('(prefers-reduced-motion: reduce)');
+
 function showFocus() {
     const focused = document.activeElement === keys && document.hasFocus();
     document.body.classList.toggle('unfocused', !focused);
+    screen?.setSteady(reducedMotion.matches || !focused);
 }
 
 $('screen').addEventListener('click', () => {
@@ -241,31 +245,37 @@ window.addEventListener('resize', fit);
 matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`).addEventListener('change', fit);
 fit();
 
-const fontBytes = await fetch('vga8x16.bin').then((r) => {
-    if (!r.ok) throw new Error(`vga8x16.bin: ${r.status}`);
-    return r.arrayBuffer();
+// The font and the game load side by side; the game starts once both are in.
+async function start() {
+    const font = fetch('vga8x16.bin').then((response) => {
+        if (!response.ok) throw new Error(`vga8x16.bin: ${response.status}`);
+        return response.arrayBuffer();
+    });
+    const [fontBytes, module] = await Promise.all([font, createHarkimus({page})]);
+    game = module;
+    screen = new VgaScreen(canvas, new Uint8Array(fontBytes));
+    reducedMotion.addEventListener('change', showFocus);
+    screen.ondraw = () => {
+        if (!performance.getEntriesByName('harkimus-first-frame').length)
+            performance.mark('harkimus-first-frame');
+    };
+    const glyphTable = new Uint32Array(game.HEAPU32.buffer, game._harkimus_glyphs(), 256);
+    glyphs = Array.from(glyphTable, (c) => String.fromCodePoint(c));
+
+    // For tests and benchmarks: the screen (freeze() holds the blink and the cursor), and
+    // whether the game waits for a key with nothing else to do.
+    window.harkimus = {
+        screen,
+        waitingForKey: () => events !== 0 && sleeper !== null && sleepTimer === 0,
+        running: () => events !== 0,
+    };
+
+    keys.focus();
+    showFocus();
+    game._harkimus_play();
+}
+
+start().catch((error) => {
+    console.error(error);
+    status.textContent = `Peliä ei voitu ladata: ${error.message}`;
 });
-screen = new VgaScreen(canvas, new Uint8Array(fontBytes));
-const reducedMotion = matchMedia('(prefers-reduced-motion: reduce)');
-screen.setSteady(reducedMotion.matches);
-reducedMotion.addEventListener('change', () => screen.setSteady(reducedMotion.matches));
-screen.ondraw = () => {
-    if (!performance.getEntriesByName('harkimus-first-frame').length)
-        performance.mark('harkimus-first-frame');
-};
-
-game = await createHarkimus({page});
-const glyphTable = new Uint32Array(game.HEAPU32.buffer, game._harkimus_glyphs(), 256);
-glyphs = Array.from(glyphTable, (c) => String.fromCodePoint(c));
-
-// For tests and benchmarks: the screen (freeze() holds the blink and the cursor), and whether
-// the game waits for a key with nothing else to do.
-window.harkimus = {
-    screen,
-    waitingForKey: () => events !== 0 && sleeper !== null && sleepTimer === 0,
-    running: () => events !== 0,
-};
-
-keys.focus();
-showFocus();
-game._harkimus_play();

@@ -40,7 +40,7 @@ export class VgaScreen {
     constructor(canvas, font, {now = () => performance.now()} = {}) {
         canvas.width = WIDTH;
         canvas.height = HEIGHT;
-        this.context = canvas.getContext('2d', {alpha: false});
+        this.context = canvas.getContext('2d', {alpha: false, desynchronized: true});
         this.image = this.context.createImageData(WIDTH, HEIGHT);
         this.pixels = new Uint32Array(this.image.data.buffer);
         this.font = font;

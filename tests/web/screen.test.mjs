@@ -88,11 +88,15 @@ describe('the title screen on the canvas', () => {
         const {page} = rig;
         const notice = () => page.evaluate(
             () => getComputedStyle(document.getElementById('focus-notice')).display !== 'none');
+        const steady = () => page.evaluate(() => window.harkimus.screen.steady);
         assert.equal(await notice(), false);
+        assert.equal(await steady(), false);
         await page.evaluate(() => document.getElementById('keys').blur());
         assert.equal(await notice(), true);
+        assert.equal(await steady(), true);  // nothing blinks in the background
         await page.click('#screen');
         assert.equal(await notice(), false);
+        assert.equal(await steady(), false);
         assert.equal(await page.evaluate(() => document.activeElement.id), 'keys');
     });
 });
