@@ -20,16 +20,15 @@ run: build
 	./$(BUILD)/harkimus
 
 # Every test: the native build's, then (unless WEB_TESTS=0) the web build's, in its own tree.
+# A web build that cannot be made fails the run after the native tests have been run.
 test: build
-ifeq ($(WEB_TESTS),1)
-	$(MAKE) web-tests
-	status=0; \
+	@status=0; \
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) || status=1; \
-	ctest --test-dir $(WEB_BUILD) --output-on-failure -j $(JOBS) || status=1; \
+	if [ "$(WEB_TESTS)" = 1 ]; then \
+	    { $(MAKE) --no-print-directory web-tests && \
+	      ctest --test-dir $(WEB_BUILD) --output-on-failure -j $(JOBS); } || status=1; \
+	fi; \
 	exit $$status
-else
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
-endif
 
 # The same tests on an address + undefined behaviour sanitizer build.
 sanitize:

@@ -126,9 +126,15 @@ function withStrings(strings, call) {
     }
 }
 
+// On a Mac, Option types characters (@ [ ] { } | \ on many layouts): with a key that types,
+// it is AltGr rather than the PC's Alt.
+const OPTION_TYPES = /^Mac/.test(navigator.platform);
+
 function modifiers(e) {
+    const typing = [...e.key].length === 1;
+    const altGraph = e.getModifierState?.('AltGraph') || (OPTION_TYPES && e.altKey && typing);
     return (e.shiftKey ? SHIFT : 0) | (e.ctrlKey ? CTRL : 0) | (e.altKey ? ALT : 0) |
-           (e.metaKey ? META : 0) | (e.getModifierState?.('AltGraph') ? ALT_GRAPH : 0);
+           (e.metaKey ? META : 0) | (altGraph ? ALT_GRAPH : 0);
 }
 
 function sendKey(key, code, mods) {

@@ -86,7 +86,7 @@ bool is_ascii_letter(char32_t c) {
 }
 
 // The ASCII character a physical key has on a US keyboard: what Ctrl and Alt combinations are
-// named after where a layout puts another character there (Cyrillic, or Option on a Mac).
+// named after where a layout puts another character there (Cyrillic, Greek).
 std::optional<char> us_character(std::string_view code) {
     if (code.size() == 4 && code.starts_with("Key") && code[3] >= 'A' && code[3] <= 'Z')
         return static_cast<char>(code[3] - 'A' + 'a');
@@ -175,8 +175,8 @@ KeyResult translate_key(const DomKey& dom) {
 
     std::string text;
     if (alt && *c >= 0x80) {
-        // Option on a Mac types a character of its own; the PC's Alt combinations are named
-        // after the key.
+        // The PC's Alt combinations are named after the key: on a layout whose letters are not
+        // Latin, Alt+Q is Alt+Q by its place.
         if (const auto us = us_character(dom.code)) text = std::string(1, *us);
     }
     if (text.empty()) console::append_utf8(text, *c);

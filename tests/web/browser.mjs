@@ -47,7 +47,7 @@ async function playwright() {
     try {
         return await import('playwright-core');
     } catch {
-        throw new Error(`playwright-core is missing: run "npm ci" in ${here} (.ci/run does)`);
+        throw new Error(`playwright-core is missing: run "npm ci" in ${here} (make test does)`);
     }
 }
 

@@ -88,7 +88,7 @@ TEST(KeyTranslation, KeysGiveTheGamesKeyEventsAndTheGamesKeysAreKeptFromTheBrows
         {"q", "KeyQ", kAlt, "sp 16", true},
         {"X", "KeyX", kAlt | kShift, "sp 45", true},
         {"1", "Digit1", kAlt, "sp 120", true},
-        {"œ", "KeyQ", kAlt, "sp 16", true},  // Option+Q on a Mac
+        {"й", "KeyQ", kAlt, "sp 16", true},  // Cyrillic: by the key's place
         {"ä", "Quote", kAlt, "sp 0", true},
         {"Enter", "Enter", kAlt, "sp 28", true},
         {"Backspace", "Backspace", kAlt, "sp 14", true},
