@@ -42,7 +42,7 @@ web: web-configure
 # The site and the unit tests as WebAssembly, and the browser tests' driver, for the web build's
 # tests.
 web-tests: web-configure tests/web/node_modules/.package-lock.json
-	cmake --build $(WEB_BUILD) -j $(JOBS) --target site harkimus_tests
+	cmake --build $(WEB_BUILD) -j $(JOBS) --target web_tests
 
 # playwright-core, as tests/web/package-lock.json pins it.
 tests/web/node_modules/.package-lock.json: tests/web/package-lock.json
