@@ -190,6 +190,19 @@ export async function type(cdp, script) {
     for (const ch of script) await press(cdp, ch === '\r' ? 'Enter' : ch);
 }
 
+// Pastes text into the game as Ctrl+V does: a paste event on its textarea. Returns how long the
+// page took to take it, in milliseconds.
+export function paste(page, text) {
+    return page.evaluate((text) => {
+        const data = new DataTransfer();
+        data.setData('text/plain', text);
+        const started = performance.now();
+        document.getElementById('keys').dispatchEvent(
+            new ClipboardEvent('paste', {clipboardData: data, bubbles: true, cancelable: true}));
+        return performance.now() - started;
+    }, text);
+}
+
 export function saveArtifact(name, data) {
     fs.mkdirSync(ARTIFACTS, {recursive: true});
     const file = path.join(ARTIFACTS, name);

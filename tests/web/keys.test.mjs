@@ -4,7 +4,8 @@
 import assert from 'node:assert/strict';
 import {after, before, beforeEach, describe, it} from 'node:test';
 
-import {ALT, CTRL, SHIFT, openGame, press, screenText, settled, type, waitFor} from './browser.mjs';
+import {ALT, CTRL, SHIFT, openGame, paste, press, screenText, settled, type, waitFor}
+    from './browser.mjs';
 
 // The row of the prompt the game waits at: the last row that starts with "COMMAND [".
 async function promptRow(page) {
@@ -77,12 +78,7 @@ describe('typing at a prompt', () => {
     it('takes text that comes without a keydown, under a paste\'s rules', async () => {
         const {page, cdp} = rig;
         await cdp.send('Input.insertText', {text: 'Äx'});
-        await page.evaluate(() => {
-            const data = new DataTransfer();
-            data.setData('text/plain', 'ö\u001b\u001c\b');  // Esc, Ctrl-\ and Backspace do nothing
-            document.getElementById('keys').dispatchEvent(
-                new ClipboardEvent('paste', {clipboardData: data, bubbles: true, cancelable: true}));
-        });
+        await paste(page, 'ö\u001b\u001c\b');  // Esc, Ctrl-\ and Backspace do nothing
         await settled(page);
         assert.equal(await promptRow(page), 'COMMAND [A,X]? Äxö');
         assert.equal(await page.evaluate(() => window.harkimus.running()), true);
@@ -91,15 +87,8 @@ describe('typing at a prompt', () => {
 
     it('holds a line of 255 characters at most, whatever is pasted', async () => {
         const {page} = rig;
-        const pasted = await page.evaluate(() => {
-            const text = 'k'.repeat(3_000_000);  // 3 MB: far more than the type-ahead queue holds
-            const data = new DataTransfer();
-            data.setData('text/plain', text);
-            const started = performance.now();
-            document.getElementById('keys').dispatchEvent(
-                new ClipboardEvent('paste', {clipboardData: data, bubbles: true, cancelable: true}));
-            return performance.now() - started;
-        });
+        // 3 MB: far more than the type-ahead queue holds.
+        const pasted = await paste(page, 'k'.repeat(3_000_000));
         await settled(page);
         assert.equal(await typedLine(page), 'k'.repeat(255));
         assert.ok(pasted < 1000, `the paste took ${pasted} ms`);
@@ -121,15 +110,9 @@ describe('typing at a prompt', () => {
         let text = '';
         for (let i = 0; i < 20000; i++) text += String.fromCharCode(random(0x10000));
         for (const piece of [text, '\u001b[201~\u001b[D\u001c', '\ud800', '\r\n'.repeat(300)]) {
-            await page.evaluate((piece) => {
-                const data = new DataTransfer();
-                data.setData('text/plain', piece);
-                document.getElementById('keys').dispatchEvent(
-                    new ClipboardEvent('paste', {clipboardData: data, bubbles: true, cancelable: true}));
-            }, piece);
+            await paste(page, piece);
             await settled(page, {timeout: 30000});
         }
-        await settled(page, {timeout: 30000});
         assert.equal(await page.evaluate(() => window.harkimus.running()), true);
         // The home scene, drawn again for every line the pasted line ends entered; it still
         // answers a command, and goes to the yard.
