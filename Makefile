@@ -7,8 +7,6 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # Set to 0 to leave out the web build and its tests (the sanitizer run does: ASan has no say in
 # WebAssembly).
 WEB_TESTS ?= 1
-# Debian's emscripten needs its JavaScript tools (acorn) from Debian's node folder.
-export NODE_PATH := /usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
 
 .PHONY: run test build sanitize clean web web-tests web-configure serve
 
