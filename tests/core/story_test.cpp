@@ -14,6 +14,7 @@
 
 #include "console/cp437.hpp"
 #include "fixture.hpp"
+#include "goldens/goldens.hpp"
 
 namespace {
 
@@ -114,33 +115,7 @@ void expect_one_second(std::chrono::nanoseconds elapsed) {
 TEST(StoryStart, BriefingAndHomeShareOneScreenAfterTheCredits) {
     Game g;
     g.play("xy");  // one key for the title, one for the credits
-    EXPECT_EQ(g.text(), screen(R"--(
-Olet juuri palannut edellisestä keikastasi (pelaa ihmeessä ensin osa 1!)
-ja mutustelet iltapalaksi makkaraa, kun pomosi ponnahtaa yhtäkkiä esiin
-keittiön kaapista. Makkara menee väärään kurkkuun ja meinaat tukehtua.
-"MITÄ IHMETTÄ TÄÄLLÄ TAPAHTUU?!" saat lopulta köhittyä.
-Pomo availee suutaan kuin kala kuivalla maalla ja saa viimein sanottua:
-"Sulle olis taas vähän hommia..."
-Olet jo kieltäytymässä, mutta pomo jatkaa: "Palkka on sata miljoonaa."
-Otat homman vastaan siltä istumalta. :)
-
-Tämänkertainen tehtäväsi:
-
-Todista koko maailmalle, että diktaattori Sulhaf käyttää rintaliivejä!
-Homma ei tule olemaan niin helppo, kuin luulisi... ;)
-CAPS LOCK päälle! Vain ISOT kirjaimet käy!                     (Freeware)
-
-
-----------------------------------------------------------
-Pomosi häipyi. Olet yksin kotona.
-
-A) Pihalle
-X) Lopeta
-
-COMMAND [A,X]?
-
-
-)--"));
+    EXPECT_EQ(g.text(), goldens::briefing);
     EXPECT_EQ(g.colours(), screen(R"--(
 eeee eeeee eeeeeeee eeeeeeeeeee eeeeeeeeee eeeeee eeeeeeee eeeee eee eee
 ee eeeeeeeeee eeeeeeeeeee eeeeeeeee eee eeeeee eeeeeeeee eeeeeeee eeeee
@@ -173,33 +148,7 @@ ddddd dd dddd ddddddd dddd ddddddd dddd dddddddddd dd
     EXPECT_FALSE(g.ended_by_game);
 }
 
-const std::string kSignpostEnding = screen(R"--(
-
-----------------------------------------------------------
-Tulet risteykseen.
-
-A) Katso opaskylttiä
-B) Pidä tauko
-X) Lopeta
-
-COMMAND [A,B,X]? A
-
-----------------------------------------------------------
-Katselet opaskylttiä.
-
-Vasemmalle: Ei tänne!
-Oikealle  : Tänne ei ainakaan.
-Taakse    : Älä vaivaudu.
-Eteen     : Tännne vaan!
-
-A) Vasemmalle
-B) Oikealle
-C) Eteen
-X) Lopeta
-
-COMMAND [A,B,C,X]? A
-
-)--");
+const std::string kSignpostEnding(goldens::signpost);
 
 struct Ending {
     const char* command;

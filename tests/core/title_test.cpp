@@ -5,6 +5,7 @@
 
 #include "console/cp437.hpp"
 #include "fixture.hpp"
+#include "goldens/goldens.hpp"
 #include "story/story.hpp"
 
 namespace story {
@@ -60,23 +61,8 @@ const char* const kBannerBackgrounds = R"(
                                 7777777777777777777777
 )";
 
-const char* const kTitle = R"(
-
-
-
-
-
-
-
-                           /\/\/\/\/\/\/\/\/\/\/\/\/\/\/\/\
-                           |                              |
-                           |    Harkimus ja rintaliivit   |
-                           |                              |
-                           \/\/\/\/\/\/\/\/\/\/\/\/\/\/\/\/
-
-
-                                Lämäise vaikka <ENTeR>
-)";
+// The framed title and the credits, as text, are golden screens shared with the browser tests
+// (tests/goldens/).
 
 const char* const kTitleColours = R"(
 
@@ -94,24 +80,6 @@ const char* const kTitleColours = R"(
 
 
                                 3333333 333333 3333333
-)";
-
-const char* const kCredits = R"(
-Harkimus - Tekstiseikkailusarja OSA II (Yleisön pyynnöstä).
-
-Ohjelmointi: Kalle Kyttyrä 1998
-Tarina:      Pekka Pölkky & Ville Virpakko 1998
-(C) Virpakkostudiotehdas. Freeware: kopioi ja levitä vapaasti!
-
-Yhteyksiä:
-
-Kalle Kyttyrä     - kyttyra@example.com * http://www.example.com/~kyttyra/
-Pekka Pölkky      - polkky@example.org * http://koti.example.org/~polkky/
-Ville Virpakko    - ville.virpakko@example.com
-
-
-
-                             Läimi <ENTeR>
 )";
 
 // Light red title, magenta credits, light cyan contacts, green hint.
@@ -151,7 +119,7 @@ TEST(TitleSequence, ShowsTheBannerThenTheFramedTitleAndWaitsForAKey) {
     int waits = 0;
     rig.events.on_idle = [&](console::Keyboard& kb) {
         if (waits++ == 0) {
-            EXPECT_EQ(headless::screen_text(rig.frame()), whole(kTitle));
+            EXPECT_EQ(headless::screen_text(rig.frame()), std::string(goldens::title));
             EXPECT_EQ(headless::screen_colours(rig.frame()), whole(kTitleColours));
             EXPECT_EQ(headless::screen_backgrounds(rig.frame()), whole(""));
             EXPECT_FALSE(rig.frame().cursor_visible);
@@ -184,7 +152,7 @@ TEST(TitleSequence, AKeyDuringAPauseCutsItShortAndEndsTheKeyWaitAtOnce) {
     // The first pause ended at the key, the other two ran in full (about 1 + 3 s).
     EXPECT_GT(rig.events.now(), 4400ms);
     EXPECT_LT(rig.events.now(), 4600ms);
-    EXPECT_EQ(headless::screen_text(rig.frame()), whole(kTitle));
+    EXPECT_EQ(headless::screen_text(rig.frame()), std::string(goldens::title));
 }
 
 TEST(CreditsScreen, ShowsTheCreditsAndAnyKeyGoesOn) {
@@ -193,7 +161,7 @@ TEST(CreditsScreen, ShowsTheCreditsAndAnyKeyGoesOn) {
         rig.console.set_color(13, 0);
         headless::type(rig.keyboard, key);
         credits_screen(rig.console);
-        EXPECT_EQ(headless::screen_text(rig.frame()), whole(kCredits));
+        EXPECT_EQ(headless::screen_text(rig.frame()), std::string(goldens::credits));
         EXPECT_EQ(headless::screen_colours(rig.frame()), whole(kCreditsColours));
         EXPECT_TRUE(rig.keyboard.empty());
     }
@@ -212,7 +180,7 @@ TEST(ExitCredits, ShowTheCreditsWaitForAKeyAndEndLeavingThemOnScreen) {
     headless::type(rig.keyboard, "k");
     EXPECT_TRUE(rig.ends([](console::Console& c) { exit_credits(c); }));
     EXPECT_EQ(rig.status, 0);
-    EXPECT_EQ(headless::screen_text(rig.frame()), whole(kCredits));
+    EXPECT_EQ(headless::screen_text(rig.frame()), std::string(goldens::credits));
     EXPECT_TRUE(rig.frame().cursor_visible);
     EXPECT_EQ(rig.frame().cursor_row, 16);
 }

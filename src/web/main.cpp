@@ -1,0 +1,92 @@
+// The game in the browser: what the page's JavaScript calls (web/page.js). harkimus_play runs
+// one game from the title to its end; the page hands keys to the game's event source, whose
+// address it learns from started().
+#include <emscripten.h>
+
+#include <exception>
+#include <memory>
+
+#include "console/console.hpp"
+#include "console/cp437.hpp"
+#include "engine/game_state.hpp"
+#include "story/story.hpp"
+#include "web/announcer.hpp"
+#include "web/page_bridge.hpp"
+#include "web/web_display.hpp"
+#include "web/web_events.hpp"
+
+EM_JS(void, harkimus_js_started, (void* events), { Module.page.started(events); });
+EM_JS(void, harkimus_js_ended, (int status), { Module.page.ended(status); });
+EM_JS(void, harkimus_js_failed, (const char* what), { Module.page.failed(UTF8ToString(what)); });
+
+namespace {
+
+// One game: everything it needs, on the heap, where its address stays put while the game's
+// stack is unwound and rewound.
+struct WebRun {
+    console::Keyboard keyboard;
+    web::JsPage page;
+    web::WebEvents events{keyboard, page};
+    web::WebDisplay display{page};
+    console::Console console{keyboard, events, display};
+    web::Announcer announcer{page, console.screen()};
+    engine::GameState state;
+};
+
+web::WebEvents& events_at(void* events) {
+    return *static_cast<web::WebEvents*>(events);
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void harkimus_play() {
+    auto run = std::make_unique<WebRun>();
+    run->console.set_observer(&run->announcer);
+    engine::init_game_state(run->state);
+    harkimus_js_started(&run->events);
+    int status = 0;
+    try {
+        story::play(run->console, run->state);
+    } catch (const console::ProgramEnd& end) {
+        status = end.status;
+    } catch (const std::exception& e) {
+        harkimus_js_failed(e.what());
+        status = 1;
+    }
+    harkimus_js_ended(status);
+}
+
+// KeyboardEvent.key and .code in UTF-8 and the modifier bits of web::modifier; returns whether
+// the page should keep the key from the browser.
+EMSCRIPTEN_KEEPALIVE int harkimus_key(void* events, const char* key, const char* code,
+                                      unsigned modifiers) {
+    return events_at(events).key({key, code, modifiers});
+}
+
+EMSCRIPTEN_KEEPALIVE int harkimus_paste_begin(void* events) {
+    return events_at(events).paste_begin();
+}
+
+EMSCRIPTEN_KEEPALIVE int harkimus_paste(void* events, const char* utf8) {
+    return events_at(events).paste(utf8);
+}
+
+EMSCRIPTEN_KEEPALIVE void harkimus_paste_end(void* events) {
+    events_at(events).paste_end();
+}
+
+EMSCRIPTEN_KEEPALIVE void harkimus_break(void* events) {
+    events_at(events).break_key();
+}
+
+EMSCRIPTEN_KEEPALIVE void harkimus_hidden(void* events, int hidden) {
+    events_at(events).set_hidden(hidden != 0);
+}
+
+// The glyph of every byte, 256 code points: the page writes the screen as text with them.
+EMSCRIPTEN_KEEPALIVE const char32_t* harkimus_glyphs() {
+    return console::kCp437Glyphs.data();
+}
+}

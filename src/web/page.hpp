@@ -1,0 +1,46 @@
+// What the web page does for the game: its clock, a wait that gives the browser back its event
+// loop, and the places where pictures and announcements go. page_bridge.cpp implements it with
+// the page's JavaScript; tests implement it with a script of their own.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "console/screen.hpp"
+#include "console/timer.hpp"
+
+namespace web {
+
+using console::Nanos;
+
+// A frame as the page draws it: the cells as the VGA's text memory holds them (the byte in the
+// low half, the attribute in the high half: foreground, background << 4, blink << 7) and the
+// cursor.
+struct PackedFrame {
+    std::array<std::uint16_t, console::kRows * console::kColumns> cells{};
+    int cursor_row = 1;  // 1-based
+    int cursor_column = 1;
+    bool cursor_visible = false;
+};
+
+class Page {
+  public:
+    virtual ~Page() = default;
+    // Monotonic time since an arbitrary epoch (performance.now()).
+    virtual Nanos clock() = 0;
+    // Gives the event loop back to the browser until wake() is called or the timeout (none:
+    // no timeout) has passed. Input arrives meanwhile, through WebEvents. A timeout of zero is
+    // one turn of the event loop: every event the browser already holds is handled, whether or
+    // not it wakes the game, and then the sleep ends.
+    virtual void sleep(std::optional<Nanos> timeout) = 0;
+    // Ends the current sleep() soon: it returns once the page's current event has been
+    // handled.
+    virtual void wake() = 0;
+    virtual void show(const PackedFrame& frame) = 0;
+    // A line of the game's output for screen readers, in UTF-8.
+    virtual void announce(std::string_view line) = 0;
+};
+
+}  // namespace web

@@ -1,0 +1,126 @@
+// Whole games in the browser, compared with the golden screens of the in-process tests: the
+// walkthrough to the signpost and to the exit credits, step by step and all typed ahead; the end
+// by the break key with the picture kept; playing again.
+import assert from 'node:assert/strict';
+import {after, before, describe, it} from 'node:test';
+
+import {CTRL, golden, openGame, press, saveArtifact, screenText, settled, type, waitFor,
+        waitForScreen} from './browser.mjs';
+
+// The way from the briefing to the signpost, in the steps the in-process walkthrough takes
+// (tests/core/story_test.cpp: kToStreet, kWithdraw, kToPlane, ... kToSignpost).
+const TO_SIGNPOST = [
+    'A\r', 'B\r',                          // home, yard
+    'A\r', 'A\r', 'A\r',                   // bank, counter, withdraw
+    'B\r', 'C\r', 'A\r', 'C\r',            // buy a ticket, board
+    'C\r',                                 // sleep
+    'C\r', 'B\r', 'A\r',                   // exchange, out, hotel
+    'A\r', 'Kalle\r',                      // register
+    'A\r', 'B\r', 'B\r',                   // lesson, out, rent
+    'B\r', 'A\r', 'B\r',                   // two humps, new, normal
+    'B\r', 'A\r', 'A\r', 'A\r', 'A\r',     // gear, on and on
+];
+
+async function ended(page) {
+    return page.evaluate(() => ({
+        running: window.harkimus.running(),
+        status: document.getElementById('status').textContent,
+        again: !document.getElementById('again').hidden,
+        cursor: window.harkimus.screen.cursor.visible,
+    }));
+}
+
+describe('a whole game in the browser', () => {
+    let rig;
+    before(async () => {
+        rig = await openGame();
+    });
+    after(async () => {
+        await rig?.close();
+    });
+
+    it('walks step by step from the title to the signpost', async () => {
+        const {page, cdp} = rig;
+        await settled(page);
+        assert.equal(await screenText(page), golden('title'));
+        await type(cdp, 'x');
+        await settled(page);
+        assert.equal(await screenText(page), golden('credits'));
+        await type(cdp, 'y');
+        await settled(page);
+        assert.equal(await screenText(page), golden('briefing'));
+        for (const step of TO_SIGNPOST) {
+            await type(cdp, step);
+            await settled(page);
+        }
+        await type(cdp, 'A\r');
+        await waitForScreen(page, golden('signpost'));
+        assert.deepEqual(await ended(page), {
+            running: false, status: 'Peli on päättynyt.', again: true, cursor: true,
+        });
+        saveArtifact('signpost.png', await page.screenshot());
+        assert.deepEqual(rig.errors, []);
+    });
+
+    it('plays again and quits through the exit credits, which wait for a key', async () => {
+        const {page, cdp} = rig;
+        await page.click('#again');
+        await settled(page);
+        assert.equal(await screenText(page), golden('title'));
+        await type(cdp, 'xyA\rX\r');
+        await settled(page);
+        assert.equal(await screenText(page), golden('credits'));
+        assert.equal((await ended(page)).running, true);
+        await type(cdp, ' ');
+        await waitFor('the end', async () => !(await ended(page)).running);
+        assert.equal(await screenText(page), golden('credits'));
+        assert.equal((await ended(page)).cursor, true);
+    });
+});
+
+describe('typing ahead', () => {
+    it('takes every key typed during the title in turn, to the signpost', async () => {
+        const rig = await openGame();
+        try {
+            // All of it at once, while the title's first pause runs.
+            await type(rig.cdp, ['x', 'y', ...TO_SIGNPOST, 'A\r'].join(''));
+            await waitForScreen(rig.page, golden('signpost'));
+        } finally {
+            await rig.close();
+        }
+    });
+});
+
+describe('the break key', () => {
+    it('Ctrl+Pause ends the game at once and leaves its last picture', async () => {
+        const rig = await openGame();
+        try {
+            const {page, cdp} = rig;
+            await type(cdp, 'xy');
+            await settled(page);
+            assert.equal(await screenText(page), golden('briefing'));
+            await press(cdp, 'Pause', {modifiers: CTRL});
+            await waitFor('the end', async () => !(await ended(page)).running);
+            assert.equal(await screenText(page), golden('briefing'));
+            assert.deepEqual(await ended(page), {
+                running: false, status: 'Peli on päättynyt.', again: true, cursor: true,
+            });
+        } finally {
+            await rig.close();
+        }
+    });
+
+    it('the page\'s break button does the same in a pause', async () => {
+        const rig = await openGame({fast: false});
+        try {
+            const {page} = rig;
+            await waitFor('the banner', async () => (await screenText(page)).includes('VIRPAKKO'));
+            await page.click('#break');
+            await waitFor('the end', async () => !(await ended(page)).running);
+            assert.match(await screenText(page), /^\n{9} +VIRPAKKOSTUDIOTEHDAS/);
+            assert.doesNotMatch(await screenText(page), /Harkimus/);
+        } finally {
+            await rig.close();
+        }
+    });
+});

@@ -1,0 +1,242 @@
+// The picture and the page around it: canvas pixels against the VGA palette and the font with
+// the blink frozen, the ninth column, blinking text and the cursor; the screen's text and the
+// live region; focus; whole-multiple scaling; redrawing only what changes while idle; the game
+// held while the tab is hidden. Keeps screenshots as artefacts.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import {after, before, describe, it} from 'node:test';
+
+import {SITE, golden, openGame, openSite, saveArtifact, screenText, settled, type, waitFor}
+    from './browser.mjs';
+
+// The VGA's 16 colours, written out here independently of the page's own table.
+const VGA = ['000000', '0000aa', '00aa00', '00aaaa', 'aa0000', 'aa00aa', 'aa5500', 'aaaaaa',
+             '555555', '5555ff', '55ff55', '55ffff', 'ff5555', 'ff55ff', 'ffff55', 'ffffff'];
+const font = fs.readFileSync(path.join(SITE, 'vga8x16.bin'));
+
+// What a cell must look like: 16 rows of 9 pixels as colour numbers.
+function expectedCell(ch, foreground, background, {ink = true, cursor = false} = {}) {
+    const rows = [];
+    for (let y = 0; y < 16; y++) {
+        const bits = font[ch * 16 + y];
+        const row = [];
+        for (let x = 0; x < 8; x++) row.push(ink && bits & (0x80 >> x) ? foreground : background);
+        row.push(ink && ch >= 0xc0 && ch <= 0xdf && bits & 1 ? foreground : background);
+        rows.push(cursor && (y === 13 || y === 14) ? Array(9).fill(foreground) : row);
+    }
+    return rows;
+}
+
+// A cell of a canvas read back as colour numbers (-1 for a colour not in the palette).
+async function cellOnCanvas(page, selector, row, column) {
+    const rgba = await page.evaluate(({selector, row, column}) => {
+        const canvas = typeof selector === 'string' ? document.querySelector(selector) : window[selector.global];
+        return Array.from(canvas.getContext('2d').getImageData((column - 1) * 9, (row - 1) * 16, 9, 16).data);
+    }, {selector, row, column});
+    const rows = [];
+    for (let y = 0; y < 16; y++) {
+        const row = [];
+        for (let x = 0; x < 9; x++) {
+            const at = (y * 9 + x) * 4;
+            const hex = rgba.slice(at, at + 3).map((v) => v.toString(16).padStart(2, '0')).join('');
+            row.push(VGA.indexOf(hex));
+        }
+        rows.push(row);
+    }
+    return rows;
+}
+
+describe('the title screen on the canvas', () => {
+    let rig;
+    before(async () => {
+        rig = await openGame();
+        await settled(rig.page);
+    });
+    after(async () => {
+        await rig?.close();
+    });
+
+    it('draws the font in the palette, with the blink frozen', async () => {
+        const {page} = rig;
+        assert.equal(await screenText(page), golden('title'));
+        // "H" of "Harkimus" in light green, the frame's "/" in light magenta, a blank in black.
+        assert.deepEqual(await cellOnCanvas(page, '#canvas', 10, 33), expectedCell(0x48, 10, 0));
+        assert.deepEqual(await cellOnCanvas(page, '#canvas', 8, 28), expectedCell(0x2f, 13, 0));
+        assert.deepEqual(await cellOnCanvas(page, '#canvas', 1, 1), expectedCell(0x20, 7, 0));
+        saveArtifact('title.png', await page.screenshot());
+    });
+
+    it('holds the screen as text, and the live region has had its lines', async () => {
+        const {page} = rig;
+        const text = await screenText(page);
+        assert.equal(text.split('\n').length, 25);
+        const announced = await page.evaluate(
+            () => [...document.querySelectorAll('#announcements p')].map((p) => p.textContent));
+        assert.deepEqual(announced.slice(0, 3), ['VIRPAKKOSTUDIOTEHDAS', '1998', 'PRESENTS']);
+        assert.equal(announced.at(-1), 'Lämäise vaikka <ENTeR>');
+        assert.equal(announced.filter((line) => line === 'Lämäise vaikka <ENTeR>').length, 1);
+    });
+
+    it('draws nothing while nothing blinks and no cursor shows', async () => {
+        const {page} = rig;
+        await page.evaluate(() => window.harkimus.screen.freeze(null));
+        assert.equal(await page.evaluate(() => window.harkimus.screen.timer), 0);
+    });
+
+    it('shows when the game has not got the keys, and a click gives them back', async () => {
+        const {page} = rig;
+        const notice = () => page.evaluate(
+            () => getComputedStyle(document.getElementById('focus-notice')).display !== 'none');
+        const steady = () => page.evaluate(() => window.harkimus.screen.steady);
+        assert.equal(await notice(), false);
+        assert.equal(await steady(), false);
+        await page.evaluate(() => document.getElementById('keys').blur());
+        assert.equal(await notice(), true);
+        assert.equal(await steady(), true);  // nothing blinks in the background
+        await page.click('#screen');
+        assert.equal(await notice(), false);
+        assert.equal(await steady(), false);
+        assert.equal(await page.evaluate(() => document.activeElement.id), 'keys');
+    });
+});
+
+describe('the VGA screen', () => {
+    let rig;
+    before(async () => {
+        rig = await openSite();
+        await rig.page.goto(rig.url);
+        await rig.page.waitForFunction(() => window.harkimus?.running());
+        // A screen of its own, on a canvas of its own, with a clock that the test sets.
+        await rig.page.evaluate(async () => {
+            const {VgaScreen} = await import('./vga.js');
+            const font = new Uint8Array(await (await fetch('vga8x16.bin')).arrayBuffer());
+            window.testCanvas = document.createElement('canvas');
+            window.testScreen = new VgaScreen(window.testCanvas, font, {now: () => 0});
+            const cells = new Uint16Array(2000).fill(0x0720);
+            for (let c = 0; c < 16; c++) cells[c] = 0xdb | c << 8;  // a full block in each colour
+            cells[80] = 0x41 | 0x9c << 8;  // a blinking light red "A" on blue
+            cells[81] = 0xc4 | 0x0e << 8;  // "─": its ninth column joins the next cell
+            cells[82] = 0xb3 | 0x0e << 8;  // "│": outside C0-DF, its ninth column is blank
+            cells[83] = 0x20 | 0xf4 << 8;  // a blinking blank: nothing to blink
+            window.testScreen.show(cells, 2, 5, true);  // the cursor on a blank
+        });
+    });
+    after(async () => {
+        await rig?.close();
+    });
+
+    const at = (row, column) => cellOnCanvas(rig.page, {global: 'testCanvas'}, row, column);
+    const freeze = (frames) => rig.page.evaluate((ms) => window.testScreen.freeze(ms), frames * 1000 / 70 + 1);
+
+    it('draws the 16 colours of the palette', async () => {
+        await freeze(0);
+        for (let c = 0; c < 16; c++) assert.deepEqual(await at(1, c + 1), expectedCell(0xdb, c, 0), `colour ${c}`);
+    });
+
+    it('repeats the eighth column in the ninth for C0-DF only', async () => {
+        await freeze(0);
+        assert.deepEqual(await at(2, 2), expectedCell(0xc4, 14, 0));
+        assert.deepEqual(await at(2, 3), expectedCell(0xb3, 14, 0));
+        assert.ok((await at(2, 2)).some((row) => row[8] === 14));  // ─ reaches its ninth column
+        assert.ok((await at(2, 3)).every((row) => row[8] === 0));
+    });
+
+    it('blinks text 16 frames on and 16 off, and the cursor 8 and 8, on scan lines 13-14', async () => {
+        const blank = expectedCell(0x20, 7, 0);
+        await freeze(0);
+        assert.deepEqual(await at(2, 1), expectedCell(0x41, 12, 1));
+        assert.deepEqual(await at(2, 5), expectedCell(0x20, 7, 0, {cursor: true}));
+        await freeze(8);  // the cursor off, the text still on
+        assert.deepEqual(await at(2, 1), expectedCell(0x41, 12, 1));
+        assert.deepEqual(await at(2, 5), blank);
+        await freeze(16);  // the text off, the cursor on again
+        assert.deepEqual(await at(2, 1), expectedCell(0x41, 12, 1, {ink: false}));
+        assert.deepEqual(await at(2, 5), expectedCell(0x20, 7, 0, {cursor: true}));
+        await freeze(32);
+        assert.deepEqual(await at(2, 1), expectedCell(0x41, 12, 1));
+    });
+
+    it('redraws only the cells that a blink edge changes', async () => {
+        const painted = await rig.page.evaluate(() => {
+            const screen = window.testScreen;
+            screen.freeze(1);
+            const seen = [];
+            const paint = screen.paint;
+            screen.paint = function (i, state) {
+                seen.push(i);
+                return paint.call(this, i, state);
+            };
+            for (const frames of [8, 16, 24, 32]) screen.freeze(frames * 1000 / 70 + 1);
+            screen.paint = paint;
+            return seen;
+        });
+        // The cursor (cell 84) at every edge, the blinking "A" (cell 80) at every other; never
+        // the blinking blank (83), nor anything else.
+        assert.deepEqual(painted, [84, 80, 84, 84, 80, 84]);
+    });
+});
+
+describe('the page', () => {
+    it('scales the screen by whole multiples of its pixels', async () => {
+        for (const [width, height, scale] of [[1600, 1000, 2], [1000, 700, 1], [2400, 1400, 3]]) {
+            const rig = await openSite({width, height});
+            try {
+                await rig.page.goto(rig.url);
+                const size = await rig.page.evaluate(() => {
+                    const box = document.getElementById('canvas').getBoundingClientRect();
+                    return [box.width, box.height];
+                });
+                assert.deepEqual(size, [720 * scale, 400 * scale], `${width}x${height}`);
+            } finally {
+                await rig.close();
+            }
+        }
+    });
+
+    it('blinks nothing for those who ask for reduced motion', async () => {
+        const rig = await openGame({reducedMotion: 'reduce'});
+        try {
+            await type(rig.cdp, 'xy');
+            await settled(rig.page);
+            await rig.page.evaluate(() => window.harkimus.screen.freeze(null));
+            const state = await rig.page.evaluate(() => {
+                const {screen} = window.harkimus;
+                return {timer: screen.timer, cursor: screen.cursor.visible, steady: screen.steady};
+            });
+            assert.deepEqual(state, {timer: 0, cursor: true, steady: true});
+            // The cursor is drawn, steadily, after the prompt, in its cell's foreground colour.
+            const {row, column, cell} = await rig.page.evaluate(() => {
+                const {cursor, cells} = window.harkimus.screen;
+                return {...cursor, cell: cells[(cursor.row - 1) * 80 + cursor.column - 1]};
+            });
+            assert.deepEqual(await cellOnCanvas(rig.page, '#canvas', row, column),
+                             expectedCell(cell & 0xff, (cell >> 8) & 15, (cell >> 12) & 7, {cursor: true}));
+        } finally {
+            await rig.close();
+        }
+    });
+
+    it('holds the game while the tab is hidden', async () => {
+        const rig = await openGame({fast: false});
+        try {
+            const {page} = rig;
+            await waitFor('the banner', async () => (await screenText(page)).includes('VIRPAKKO'));
+            const hidden = await page.evaluate(() => {
+                Object.defineProperty(document, 'visibilityState', {value: 'hidden', configurable: true});
+                document.dispatchEvent(new Event('visibilitychange'));
+                return performance.now();
+            });
+            // Longer than the first pause: it must not have run out meanwhile.
+            await waitFor('1.5 s hidden', () => page.evaluate((t) => performance.now() > t + 1500, hidden));
+            assert.doesNotMatch(await screenText(page), /1998/);
+            await page.evaluate(() => {
+                delete document.visibilityState;
+                document.dispatchEvent(new Event('visibilitychange'));
+            });
+            await waitFor('the pause to go on', async () => (await screenText(page)).includes('1998'));
+        } finally {
+            await rig.close();
+        }
+    });
+});

@@ -1,0 +1,74 @@
+// A static file server for the site, on 127.0.0.1 only: what `make serve` runs, and what the
+// browser tests and benchmarks serve the site with.
+//
+//   node serve.mjs SITE_DIR [PORT]     (PORT: the PORT variable, else 8000; 0 picks a free one)
+//
+// Prints the address once it listens. Imported, serve(dir, port) resolves to {server, url}.
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import {fileURLToPath} from 'node:url';
+
+const TYPES = {
+    '.html': 'text/html; charset=utf-8',
+    '.css': 'text/css; charset=utf-8',
+    '.js': 'text/javascript; charset=utf-8',
+    '.mjs': 'text/javascript; charset=utf-8',
+    '.wasm': 'application/wasm',
+    '.txt': 'text/plain; charset=utf-8',
+    '.bin': 'application/octet-stream',
+    '.png': 'image/png',
+};
+
+export function serve(root, port = 0) {
+    root = path.resolve(root);
+    const server = http.createServer((request, response) => {
+        let name;
+        try {
+            name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+        } catch {
+            name = '';
+        }
+        if (name.endsWith('/')) name += 'index.html';
+        const file = path.join(root, path.normalize(name));
+        if (!file.startsWith(root + path.sep) || (request.method !== 'GET' && request.method !== 'HEAD')) {
+            response.writeHead(404).end();
+            return;
+        }
+        fs.readFile(file, (error, data) => {
+            if (error) {
+                response.writeHead(404, {'content-type': 'text/plain'}).end('not found\n');
+                return;
+            }
+            response.writeHead(200, {
+                'content-type': TYPES[path.extname(file)] ?? 'application/octet-stream',
+                'content-length': data.length,
+                'cache-control': 'no-cache',
+            });
+            response.end(request.method === 'HEAD' ? undefined : data);
+        });
+    });
+    return new Promise((resolve, reject) => {
+        server.once('error', reject);
+        server.listen(port, '127.0.0.1', () => {
+            server.off('error', reject);
+            resolve({server, url: `http://127.0.0.1:${server.address().port}/`});
+        });
+    });
+}
+
+if (process.argv[1] === fileURLToPath(import.meta.url)) {
+    const [root, portArgument] = process.argv.slice(2);
+    if (!root || !fs.existsSync(path.join(root, 'index.html'))) {
+        console.error(`usage: node serve.mjs SITE_DIR [PORT]${root ? ` (no index.html in ${root}: run make web)` : ''}`);
+        process.exit(2);
+    }
+    const port = Number(portArgument ?? process.env.PORT ?? 8000);
+    serve(root, port).then(
+        ({url}) => console.log(`serving ${path.resolve(root)} at ${url} (Ctrl-C stops)`),
+        (error) => {
+            console.error(`serve.mjs: cannot listen on 127.0.0.1:${port}: ${error.message}` +
+                          (error.code === 'EADDRINUSE' ? ' (try PORT=0 for a free port)' : ''));
+            process.exit(1);
+        });
+}
