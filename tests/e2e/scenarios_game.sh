@@ -6,6 +6,11 @@
 GUEST_NAME="Äijä Könönen"
 DRINK="Koskenkorva"
 SEPARATOR=----------------------------------------------------------
+# The signpost scene as it waits for its command: rows 11-22 of the shared golden screen (which
+# ends with the command typed), the empty row and the prompt.
+SIGNPOST_SCENE="$(sed -n 11,22p "$HERE/../goldens/signpost.txt")
+
+COMMAND [A,B,C,X]?"
 
 # COMMANDS...: each command typed and sent with Enter, all in one go (type-ahead).
 commands() {
@@ -209,20 +214,7 @@ Teholuokitus : Treenattu huippukunto
     foreground_is "$row" "Pelailet" 95 || fail "the rest is not light magenta"
     commands A A
     wait_for "the signpost" signpost_shown
-    [[ $(plain_screen | sed -n 12,25p) == "$SEPARATOR
-Katselet opaskylttiä.
-
-Vasemmalle: Ei tänne!
-Oikealle  : Tänne ei ainakaan.
-Taakse    : Älä vaivaudu.
-Eteen     : Tännne vaan!
-
-A) Vasemmalle
-B) Oikealle
-C) Eteen
-X) Lopeta
-
-COMMAND [A,B,C,X]?" ]] || fail "the signpost scene is not on rows 12 to 25"
+    [[ $(plain_screen | sed -n 12,25p) == "$SIGNPOST_SCENE" ]] || fail "the signpost scene is not on rows 12 to 25"
     styled_with 13 "Katselet" 93 || fail "the signpost's header is not yellow"
 
     signpost_ends_game A

@@ -45,20 +45,7 @@ relay_count() { awk -v what="$1" '$1 == what { print $2 }' "$E2E_RESULTS/$E2E_NA
 # the first screen stand where they stand on 80x25; at the signpost everything is a row up.
 scenario_playthrough_at_80x24() {
     E2E_ROWS=24 quick_to_signpost
-    [[ $(plain_screen | sed -n 11,24p) == "$SEPARATOR
-Katselet opaskylttiä.
-
-Vasemmalle: Ei tänne!
-Oikealle  : Tänne ei ainakaan.
-Taakse    : Älä vaivaudu.
-Eteen     : Tännne vaan!
-
-A) Vasemmalle
-B) Oikealle
-C) Eteen
-X) Lopeta
-
-COMMAND [A,B,C,X]?" ]] || fail "the signpost scene is not on rows 11 to 24: $(plain_screen)"
+    [[ $(plain_screen | sed -n 11,24p) == "$SIGNPOST_SCENE" ]] || fail "the signpost scene is not on rows 11 to 24: $(plain_screen)"
     [[ $(cursor_at) == "24 20" ]] || fail "the cursor is at $(cursor_at), not behind the prompt"
     styled_with 12 "Katselet" 93 || fail "the signpost's header is not yellow"
     local before
