@@ -44,7 +44,6 @@ class Console {
     void wait_for_input();
 
     const Screen& screen() const { return screen_; }
-    Keyboard& keyboard() { return keyboard_; }
     void set_observer(ConsoleObserver* observer) { observer_ = observer; }
 
   private:

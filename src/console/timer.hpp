@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 
 namespace console {
 
@@ -18,5 +19,29 @@ long long ticks_for_seconds(long long seconds);
 Nanos next_tick_edge(Nanos now);
 // The n-th tick edge after `now` (n >= 1): when a pause of n ticks begun at `now` is over.
 Nanos nth_tick_edge(Nanos now, long long n);
+
+// The game's time, which stands still while the game is held (a terminal too small to show it,
+// a browser tab out of sight), so that a pause neither stretches nor vanishes meanwhile. Given
+// the front end's own monotonic time, from an epoch of its choosing.
+class HeldTime {
+  public:
+    Nanos game_time(Nanos real) const {
+        return real - held_total_ - (held_since_ ? real - *held_since_ : Nanos{0});
+    }
+    // The front end's time at which game time reaches `game`, as long as the game is not held.
+    Nanos real_time(Nanos game) const { return game + held_total_; }
+    bool held() const { return held_since_.has_value(); }
+    void set_held(bool held, Nanos real) {
+        if (held && !held_since_) held_since_ = real;
+        if (!held && held_since_) {
+            held_total_ += real - *held_since_;
+            held_since_.reset();
+        }
+    }
+
+  private:
+    Nanos held_total_{0};  // how long the game has been held, in all
+    std::optional<Nanos> held_since_;
+};
 
 }  // namespace console

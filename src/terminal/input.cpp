@@ -20,17 +20,11 @@ TerminalEvents::TerminalEvents(int in_fd, SignalPipe& signals, Actions actions)
 
 Nanos TerminalEvents::now() {
     const auto t = Steady::now();
-    const auto held = held_total_ + (held_since_ ? t - *held_since_ : Steady::duration{});
-    return std::chrono::duration_cast<Nanos>(t - epoch_ - held);
+    return hold_.game_time(std::chrono::duration_cast<Nanos>(t - epoch_));
 }
 
 void TerminalEvents::update_hold() {
-    const bool held = actions_.held();
-    if (held && !held_since_) held_since_ = Steady::now();
-    if (!held && held_since_) {
-        held_total_ += Steady::now() - *held_since_;
-        held_since_.reset();
-    }
+    hold_.set_held(actions_.held(), std::chrono::duration_cast<Nanos>(Steady::now() - epoch_));
 }
 
 void TerminalEvents::wait(Keyboard& keyboard, std::optional<Nanos> deadline) {
@@ -95,7 +89,7 @@ void TerminalEvents::run(Keyboard& keyboard, std::optional<Nanos> deadline, Unti
         // been noted by a stop's grace, which leaves no wake-up behind.)
         take_break(keyboard);
         if (keyboard.break_requested() || !input_open_) return true;
-        if (held_since_) return false;
+        if (hold_.held()) return false;
         if (until == Until::press ? keyboard.key_pressed() : news) return true;
         return deadline && now() >= *deadline;
     };
@@ -110,7 +104,7 @@ void TerminalEvents::run(Keyboard& keyboard, std::optional<Nanos> deadline, Unti
         std::array<pollfd, 2> fds{pollfd{in_fd_, static_cast<short>(typed_ahead ? 0 : POLLIN), 0},
                                   pollfd{signals_.read_fd(), POLLIN, 0}};
         const std::optional<timespec> timeout =
-            time_left(held_since_ ? std::nullopt : deadline, typed_ahead);
+            time_left(hold_.held() ? std::nullopt : deadline, typed_ahead);
         const int ready = ::ppoll(fds.data(), fds.size(), timeout ? &*timeout : nullptr, nullptr);
         if (ready < 0) {
             if (errno == EINTR) continue;  // what the signal noted is looked at first thing
@@ -137,7 +131,7 @@ void TerminalEvents::run(Keyboard& keyboard, std::optional<Nanos> deadline, Unti
 std::optional<timespec> TerminalEvents::time_left(std::optional<Nanos> deadline,
                                                   bool typed_ahead) const {
     std::optional<Steady::time_point> until;
-    if (deadline) until = epoch_ + held_total_ + *deadline;
+    if (deadline) until = epoch_ + hold_.real_time(*deadline);
     const auto settle = settle_at();
     if (settle && (!until || *settle < *until)) until = settle;
     if (typed_ahead) {

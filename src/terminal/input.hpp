@@ -92,8 +92,7 @@ class TerminalEvents final : public console::EventSource {
     SignalPipe& signals_;
     Actions actions_;
     Steady::time_point epoch_ = Steady::now();
-    Steady::duration held_total_{};  // how long the game has been held, in all
-    std::optional<Steady::time_point> held_since_;
+    console::HeldTime hold_;
     KeyDecoder decoder_;
     Charset charset_;
     std::vector<console::InputEvent> events_;

@@ -5,8 +5,7 @@ namespace web {
 WebEvents::WebEvents(console::Keyboard& keyboard, Page& page) : keyboard_(keyboard), page_(page) {}
 
 Nanos WebEvents::now() {
-    const Nanos t = page_.clock();
-    return t - held_total_ - (hidden_since_ ? t - *hidden_since_ : Nanos{0});
+    return hold_.game_time(page_.clock());
 }
 
 void WebEvents::wait(console::Keyboard& keyboard, std::optional<Nanos> deadline) {
@@ -14,7 +13,7 @@ void WebEvents::wait(console::Keyboard& keyboard, std::optional<Nanos> deadline)
     for (;;) {
         if (news_ || keyboard.break_requested()) return;
         std::optional<Nanos> timeout;
-        if (deadline && !hidden_since_) {
+        if (deadline && !hold_.held()) {
             const Nanos left = *deadline - now();
             if (left <= Nanos{0}) return;
             timeout = left;
@@ -64,12 +63,7 @@ void WebEvents::break_key() {
 }
 
 void WebEvents::set_hidden(bool hidden) {
-    const Nanos t = page_.clock();
-    if (hidden && !hidden_since_) hidden_since_ = t;
-    if (!hidden && hidden_since_) {
-        held_total_ += t - *hidden_since_;
-        hidden_since_.reset();
-    }
+    hold_.set_held(hidden, page_.clock());
     // A wait with a deadline works out its timeout again.
     page_.wake();
 }

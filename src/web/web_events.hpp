@@ -46,8 +46,7 @@ class WebEvents final : public console::EventSource {
     PastedText paste_;
     std::vector<console::InputEvent> pasted_;
     bool news_ = false;
-    Nanos held_total_{0};
-    std::optional<Nanos> hidden_since_;
+    console::HeldTime hold_;  // the game's time stands still while the tab is hidden
 };
 
 }  // namespace web

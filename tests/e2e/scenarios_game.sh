@@ -104,11 +104,7 @@ expect_screen_kept() {
 # at the signpost: the program ends at once, the signpost and the command left on the screen.
 scenario_playthrough() {
     e2e_start
-    to_title
-    keys Space
-    wait_for "the credits" credits_shown
-    keys Space
-    wait_for "the first command prompt on row 23" first_prompt_shown
+    to_first_prompt
     text_at 1 1 "Olet juuri palannut edellisestä keikastasi" ||
         fail "the briefing does not start on row 1"
     text_at 14 1 "CAPS LOCK päälle! Vain ISOT kirjaimet käy!                     (Freeware)" ||

@@ -62,11 +62,7 @@ scenario_playthrough_at_80x24() {
 # The title sequence and the first screen at 80x24 stand on the rows they have at 80x25.
 scenario_title_and_first_screen_at_80x24() {
     E2E_ROWS=24 e2e_start
-    to_title
-    keys Space
-    wait_for "the credits" credits_shown
-    keys Space
-    wait_for "the first command prompt on row 23" first_prompt_shown
+    to_first_prompt
     text_at 1 1 "Olet juuri palannut edellisestä keikastasi" ||
         fail "the briefing does not start on row 1"
     [[ $(cursor_at) == "23 16" ]] || fail "the cursor is at $(cursor_at), not behind the prompt"
