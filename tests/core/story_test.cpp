@@ -15,6 +15,7 @@
 #include "console/cp437.hpp"
 #include "fixture.hpp"
 #include "goldens/goldens.hpp"
+#include "walkthrough.hpp"
 
 namespace {
 
@@ -24,16 +25,11 @@ using engine::SceneId;
 using fixture::Game;
 using fixture::screen;
 
-// Paths through the game from the briefing, each ending at a command prompt.
-const std::string kToStreet = "A\rB\r";     // home, yard
-const std::string kWithdraw = "A\rA\rA\r";  // bank, counter, withdraw: at bank
-const std::string kToPlane = kToStreet + kWithdraw + "B\rC\rA\rC\r";  // buy a ticket, board
-const std::string kToHotAirport = kToPlane + "C\r";                   // sleep
-const std::string kToReception = kToHotAirport + "C\rB\rA\r";         // exchange, out, hotel
-const std::string kToRoom = kToReception + "A\rKalle\r";              // register
-const std::string kToCamels = kToRoom + "A\rB\rB\r";                  // lesson, out, rent
-const std::string kToJourney = kToCamels + "B\rA\rB\r";               // two humps, new, normal
-const std::string kToSignpost = kToJourney + "B\rA\rA\rA\rA\r";       // gear, on and on
+using walkthrough::keys_to;
+
+// Paths from the briefing, each ending at a command prompt: stretches of the winning path.
+const std::string kToStreet = keys_to("home_street");
+const std::string kToPlane = keys_to("plane");
 
 std::string repeat(std::string_view s, int times) {
     std::string out;
@@ -165,7 +161,7 @@ TEST_P(StoryWalkthrough, FromTheTitleToTheEnd) {
     const Ending ending = GetParam();
     Game g;
     // The key after the command is for the exit credits' key wait; the signpost never waits.
-    g.play("xy" + kToSignpost + ending.command + "\r" + (ending.shows_credits ? " " : ""));
+    g.play("xy" + walkthrough::keys() + ending.command + "\r" + (ending.shows_credits ? " " : ""));
     EXPECT_TRUE(g.ended_by_game);
     EXPECT_TRUE(g.keyboard.empty());
     if (ending.shows_credits) {
@@ -211,7 +207,7 @@ eeeee     e eeeeee eeeee
     EXPECT_EQ(s.camel_type, "Kaksikyttyräinen"_cp437);
     EXPECT_EQ(s.camel_model, "Tämän vuoden malli"_cp437);
     EXPECT_EQ(s.camel_fitness, "Normaalikunto");
-    EXPECT_EQ(s.guest_name, "Kalle");
+    EXPECT_EQ(s.guest_name, console::utf8_to_cp437(walkthrough::line("hotel_registration")));
     EXPECT_EQ(s.withdrawal_count, 1);
     EXPECT_EQ(s.drink_count, 0);
 }
@@ -230,29 +226,29 @@ struct SceneReach {
 
 const std::vector<SceneReach> kEveryScene = {
     {SceneId::home, ""},
-    {SceneId::yard, "A\r"},
-    {SceneId::garage, "A\rA\r"},
-    {SceneId::home_street, kToStreet},
-    {SceneId::bank, kToStreet + "A\r"},
-    {SceneId::bank_counter, kToStreet + "A\rA\r"},
-    {SceneId::kiosk, kToStreet + "B\r"},
-    {SceneId::home_airport, kToStreet + "C\r"},
-    {SceneId::plane, kToPlane},
-    {SceneId::drinks_menu, kToPlane + "A\r"},
-    {SceneId::toilet, kToPlane + "B\r"},
-    {SceneId::hot_airport, kToHotAirport},
-    {SceneId::madman, kToHotAirport + "D\r"},
-    {SceneId::outside, kToHotAirport + "B\r"},
-    {SceneId::hotel_reception, kToReception},
-    {SceneId::hotel_room, kToRoom},
-    {SceneId::camel_type_menu, kToCamels},
-    {SceneId::camel_model_menu, kToCamels + "A\r"},
-    {SceneId::camel_fitness_menu, kToCamels + "A\rA\r"},
-    {SceneId::journey_menu, kToJourney},
-    {SceneId::bunker_search, kToJourney + "B\rA\r"},
-    {SceneId::desert, kToJourney + "B\rA\rA\r"},
-    {SceneId::crossroads, kToJourney + "B\rA\rA\rA\r"},
-    {SceneId::signpost, kToSignpost},
+    {SceneId::yard, keys_to("yard")},
+    {SceneId::garage, keys_to("yard") + "A\r"},
+    {SceneId::home_street, keys_to("home_street")},
+    {SceneId::bank, keys_to("bank")},
+    {SceneId::bank_counter, keys_to("bank_counter")},
+    {SceneId::kiosk, keys_to("home_street") + "B\r"},
+    {SceneId::home_airport, keys_to("home_airport")},
+    {SceneId::plane, keys_to("plane")},
+    {SceneId::drinks_menu, keys_to("plane") + "A\r"},
+    {SceneId::toilet, keys_to("plane") + "B\r"},
+    {SceneId::hot_airport, keys_to("hot_airport")},
+    {SceneId::madman, keys_to("hot_airport") + "D\r"},
+    {SceneId::outside, keys_to("outside")},
+    {SceneId::hotel_reception, keys_to("hotel_reception")},
+    {SceneId::hotel_room, keys_to("hotel_room")},
+    {SceneId::camel_type_menu, keys_to("camel_type_menu")},
+    {SceneId::camel_model_menu, keys_to("camel_model_menu")},
+    {SceneId::camel_fitness_menu, keys_to("camel_fitness_menu")},
+    {SceneId::journey_menu, keys_to("journey_menu")},
+    {SceneId::bunker_search, keys_to("bunker_search")},
+    {SceneId::desert, keys_to("desert")},
+    {SceneId::crossroads, keys_to("crossroads")},
+    {SceneId::signpost, keys_to("signpost")},
 };
 
 TEST(StoryQuit, XFromEverySceneShowsTheExitCredits) {
