@@ -671,11 +671,12 @@ TEST(RenderPlaythrough, EveryFrameOfAWholeGameComesOutExactly) {
     const std::string name =
         "Agentti \xc3\x84\xc3\xa4ripaaski, jonka nimi on niin pitk\xc3\xa4 ett\xc3\xa4 se "
         "jatkuu ruudun reunan yli seuraavalle riville";
-    const std::string script = "xy"
-                               "h\xc3\xb6p\xc3\xb6\x7f\x7f\x1b"
-                               "Z\r" +
-                               walkthrough::keys_to("hotel_registration") + name + "\r" +
-                               walkthrough::keys("hotel_room", "signpost") + "A\r";
+    const std::string script =
+        "xy"
+        "h\xc3\xb6p\xc3\xb6\x7f\x7f\x1b"
+        "Z\r" +
+        walkthrough::keys_to("hotel_registration") + name + "\r" +
+        walkthrough::keys("hotel_room", "signpost") + "A\r";
     for (const Kind& kind : every_kind()) {
         EmulatedDisplay display(kind);
         Keyboard keyboard;
