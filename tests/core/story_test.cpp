@@ -37,6 +37,14 @@ std::string repeat(std::string_view s, int times) {
     return out;
 }
 
+// Rows `first` to `last` (1-based) of a whole screen, each ending in a line feed: a golden
+// screen's part that another screen shows as well.
+std::string rows(std::string_view whole, int first, int last) {
+    std::string out;
+    for (int n = first; n <= last; ++n) out += fixture::nth_line(std::string(whole), n) + '\n';
+    return out;
+}
+
 std::string utf8(std::string_view cp437) {
     return console::cp437_to_utf8(cp437);
 }
@@ -112,33 +120,7 @@ TEST(StoryStart, BriefingAndHomeShareOneScreenAfterTheCredits) {
     Game g;
     g.play("xy");  // one key for the title, one for the credits
     EXPECT_EQ(g.text(), goldens::briefing);
-    EXPECT_EQ(g.colours(), screen(R"--(
-eeee eeeee eeeeeeee eeeeeeeeeee eeeeeeeeee eeeeee eeeeeeee eeeee eee eee
-ee eeeeeeeeee eeeeeeeeeee eeeeeeeee eee eeeeee eeeeeeeee eeeeeeee eeeee
-eeeeeeee eeeeeeeee eeeeeee eeeee eeeeeee eeeeeeee ee eeeeeee eeeeeeeee
-eeeee eeeeeee eeeeee eeeeeeeeeee eeee eeeeeee eeeeeeeee
-eeee eeeeeee eeeeeee eeee eeee eeeeeeee eeeeee ee eee eeeeeee eeeeeeeee
-eeeeee eeee eeee eeeee eeeeeeeeee
-eeee ee eeeeeeeeeeeeeee eeeee eeee eeeeeee eeeeeee ee eeee eeeeeeeeeee
-eeee eeeeee eeeeeee eeeee eeeeeeeeee ee
-
-dddddddddddddd dddddddddd
-
-ddddddd dddd ddddddddddd dddd ddddddddddd dddddd ddddddd ddddddddddddd
-ddddd dd dddd ddddddd dddd ddddddd dddd dddddddddd dd
-4444 4444 4444444 4444 4444 444444444 4444                     4444444444
-
-
-3333333333333333333333333333333333333333333333333333333333
-333333 3333333 3333 33333 3333333
-
-22 2222222
-22 222222
-
-7777777 777777
-
-
-)--"));
+    EXPECT_EQ(g.colours(), goldens::briefing_colours);
     EXPECT_EQ(g.cursor_row(), 23);
     EXPECT_EQ(g.console.screen().column(), 16);
     EXPECT_FALSE(g.ended_by_game);
@@ -170,33 +152,7 @@ TEST_P(StoryWalkthrough, FromTheTitleToTheEnd) {
         std::string expected = kSignpostEnding;
         expected[expected.rfind("? A") + 2] = ending.command[0];
         EXPECT_EQ(g.text(), expected);
-        EXPECT_EQ(g.colours(), screen(R"--(
-
-3333333333333333333333333333333333333333333333333333333333
-eeeee eeeeeeeeeeee
-
-22 22222 22222222222
-22 2222 22222
-22 222222
-
-7777777 77777777 7
-
-3333333333333333333333333333333333333333333333333333333333
-eeeeeeee eeeeeeeeeeee
-
-eeeeeeeeeee ee eeeeee
-eeeeeeee  e eeeee ee eeeeeeeee
-eeeeee    e eee eeeeeeeee
-eeeee     e eeeeee eeeee
-
-22 2222222222
-22 22222222
-22 22222
-22 222222
-
-7777777 7777777777 7
-
-)--"));
+        EXPECT_EQ(g.colours(), goldens::signpost_colours);
         EXPECT_EQ(g.cursor_row(), 25);
         EXPECT_EQ(g.console.screen().column(), 1);
     }
@@ -683,6 +639,7 @@ TEST(Flight, AKossuBeforeTheLimitIsServedInRed) {
 TEST(Flight, AnOwnDrinkAsTheFourthIsReadBackBeforePassingOut) {
     Game g;
     g.run(kToPlane + drinking("BDB") + "A\rD\r\r");  // the last order is an empty line
+    // The last order read back and the passing out; below them the screen as after a sober sleep.
     EXPECT_EQ(g.text(), screen(R"--(
 Mitä viinaa saisi olla ?
 Tilauksesi:
@@ -692,24 +649,7 @@ Nautit täysin siemauksin! =P
 Olet juonut jo (HIK) liikaa!
 Siispä SAMMUT. 8-0
 
-Vedät unta pahkuraasi loppumatkan. Heräät perilläZZZZZ.
-
-Astut ulos koneesta. Lentokenttä on ihan tulikuuma
-ja väkeä kuhisee joka puolella kuin muurahaispesässä.
-Paikka on täynnä kauppiaita, henkilökuntaa, asiakkaita, hulluja,
-sotilaita ja poliitikkoja.
-
-----------------------------------------------------------
-Olet kuumalla lentokentällä.
-
-A) Pällistele ympärillesi
-B) Mene ulos
-C) Money exchange
-D) Jututa hullua
-X) Lopeta
-
-COMMAND [A,B,C,D,X]?
-)--"));
+)--") + rows(goldens::arrival, 9, 25));
     EXPECT_EQ(g.colours(), screen(R"--(
 2222 222222 22222 2222 2
 eeeeeeeeeee
@@ -719,24 +659,7 @@ eeeeee eeeeee eeeeeeeeeee ee
 cccc cccccc cc ccccc ccccccc
 cccccc ccccccc ccc
 
-44444 4444 4444444444 444444444444 444444 4444444444444
-
-eeeee eeee eeeeeeeee eeeeeeeeeee ee eeee eeeeeeeee
-ee eeeee eeeeeee eeee eeeeeeee eeee eeeeeeeeeeeeeeeee
-eeeeee ee eeeeee eeeeeeeeeee eeeeeeeeeeeeee eeeeeeeeeee eeeeeeee
-eeeeeeeee ee eeeeeeeeeeeee
-
-3333333333333333333333333333333333333333333333333333333333
-3333 33333333 33333333333333
-
-22 2222222222 22222222222
-22 2222 2222
-22 22222 22222222
-22 222222 222222
-22 222222
-
-7777777 777777777777
-)--"));
+)--") + rows(goldens::arrival_colours, 9, 25));
     EXPECT_EQ(g.state.drink_order, "");
 }
 
@@ -757,33 +680,8 @@ TEST(Flight, AnOwnDrinkIsAskedForInGreenAndReadBackInYellow) {
 TEST(Flight, SleepingWithoutDrinksGoesStraightToTheArrival) {
     Game g;
     g.run("C\r", SceneId::plane);
-    EXPECT_EQ(g.text(), screen(R"--(
-
-A) Osta VIINAA
-B) Vessaan
-C) Nuku
-X) Lopeta
-
-COMMAND [A,B,C,X]? C
-
-Vedät unta pahkuraasi loppumatkan. Heräät perilläZZZZZ.
-
-Astut ulos koneesta. Lentokenttä on ihan tulikuuma
-ja väkeä kuhisee joka puolella kuin muurahaispesässä.
-Paikka on täynnä kauppiaita, henkilökuntaa, asiakkaita, hulluja,
-sotilaita ja poliitikkoja.
-
-----------------------------------------------------------
-Olet kuumalla lentokentällä.
-
-A) Pällistele ympärillesi
-B) Mene ulos
-C) Money exchange
-D) Jututa hullua
-X) Lopeta
-
-COMMAND [A,B,C,D,X]?
-)--"));
+    EXPECT_EQ(g.text(), goldens::arrival);
+    EXPECT_EQ(g.colours(), goldens::arrival_colours);
     expect_one_second(g.now());  // the arrival's pause
 }
 
@@ -813,6 +711,9 @@ TEST(Hotel, TheArrivalAndTheLookAroundEachPauseASecond) {
     Game looked;
     looked.run("A\r", SceneId::arrival);
     expect_one_second(looked.now() - arrived.now());
+    // The look around on a cleared screen, then the airport scene as on arrival, two rows higher.
+    const std::string airport = rows(goldens::arrival, 16, 25) + "\n\n";
+    const std::string airport_colours = rows(goldens::arrival_colours, 16, 25) + "\n\n";
     EXPECT_EQ(looked.text(), screen(R"--(
 
 Lentokenttä on ihan tulikuuma
@@ -827,19 +728,7 @@ Muuten kenttä näyttää ihan tavalliselta, paitsi että Sulhafin
 sotilaat vartioivat sitä innokkaasti pyssyt ojossa.
 
 
-----------------------------------------------------------
-Olet kuumalla lentokentällä.
-
-A) Pällistele ympärillesi
-B) Mene ulos
-C) Money exchange
-D) Jututa hullua
-X) Lopeta
-
-COMMAND [A,B,C,D,X]?
-
-
-)--"));
+)--") + airport);
     EXPECT_EQ(looked.colours(), screen(R"--(
 
 eeeeeeeeeee ee eeee eeeeeeeee
@@ -854,19 +743,7 @@ eeeeee eeeeee eeeeeee eeee eeeeeeeeeeeee eeeeee eeee eeeeeeee
 eeeeeeee eeeeeeeeee eeee eeeeeeeeeee eeeeee eeeeeee
 
 
-3333333333333333333333333333333333333333333333333333333333
-3333 33333333 33333333333333
-
-22 2222222222 22222222222
-22 2222 2222
-22 22222 22222222
-22 222222 222222
-22 222222
-
-7777777 777777777777
-
-
-)--"));
+)--") + airport_colours);
 }
 
 TEST(Hotel, MoneyExchangeNeedsNoBankMoneyAndCanBeRepeated) {
@@ -900,6 +777,7 @@ TEST(Hotel, TheMadmanPunchesForEitherApproach) {
 TEST(Hotel, WithoutLocalMoneyTheHotelSendsThePlayerBackToTheAirport) {
     Game g;
     g.run("B\rA\r", SceneId::hot_airport);
+    // The refusal, then the airport scene as on arrival.
     EXPECT_EQ(g.text(), screen(R"--(
 X) Lopeta
 
@@ -915,18 +793,7 @@ X) Lopeta
 
 COMMAND [A,B,X]? A
 Sinulla ei ole paikallista valuuttaa.
-
-----------------------------------------------------------
-Olet kuumalla lentokentällä.
-
-A) Pällistele ympärillesi
-B) Mene ulos
-C) Money exchange
-D) Jututa hullua
-X) Lopeta
-
-COMMAND [A,B,C,D,X]?
-)--"));
+)--") + rows(goldens::arrival, 15, 25));
     EXPECT_EQ(g.colours(), screen(R"--(
 22 222222
 
@@ -942,18 +809,7 @@ eeeeeeeee ee eeeeeee eeee eeeeeeee
 
 7777777 77777777 7
 4444444 44 444 44444444444 4444444444
-
-3333333333333333333333333333333333333333333333333333333333
-3333 33333333 33333333333333
-
-22 2222222222 22222222222
-22 2222 2222
-22 22222 22222222
-22 222222 222222
-22 222222
-
-7777777 777777777777
-)--"));
+)--") + rows(goldens::arrival_colours, 15, 25));
 }
 
 TEST(Hotel, TheCamelRentalIsRefusedRightBelowTheCommandBeforeTheLesson) {
