@@ -1,7 +1,8 @@
 // The VGA's default text-mode palette: what the game's 16 colours look like on the console it
 // was made for. The 6-bit levels 0, 21, 42 and 63 of the VGA's registers are 0x00, 0x55, 0xAA
-// and 0xFF here. The terminal sends these values where it may send RGB, and the page draws with
-// them: the web build writes the table below into the site's palette.js (src/web/palette_js.cmake).
+// and 0xFF here. The terminal sends these values where it may send RGB; the page draws with
+// them, the web build writing the table below into the site's palette.js
+// (src/web/palette_js.cmake), and so does the README's picture (doc/make_picture.py).
 #pragma once
 
 #include <array>
