@@ -72,6 +72,15 @@ foreground_is() {
     done
     [[ $fg == "$3" ]]
 }
+# answered WHAT TEXT PROMPT CODE: the game answers a command with the line TEXT, whose first word
+# is in the foreground CODE (as foreground_is takes it), and waits at PROMPT again. ANSWER_ROW is
+# then the row of TEXT.
+answered() {
+    wait_for "$1" on_screen "$2"
+    wait_for "the prompt after $1" waits_at "$3"
+    ANSWER_ROW=$(row_of "$2")
+    foreground_is "$ANSWER_ROW" "${2%% *}" "$4" || fail "$1 is not in the foreground $4"
+}
 # 1-based row and column of the cursor.
 cursor_at() { tm display -p '#{cursor_y} #{cursor_x}' | awk '{ print $1 + 1, $2 + 1 }'; }
 # The number of the last row that reads TEXT and nothing else.
@@ -161,19 +170,14 @@ scenario_playthrough() {
 
     # Money exchange; outside, the camel refused without the language (red, right below).
     walk hot_airport hot_airport_again
-    local exchange="Saat läjän epämääräisillä koukeroilla varustettuja rahoja."
-    wait_for "the money exchange" on_screen "$exchange"
-    wait_for "the hot airport again" waits_at "COMMAND [A,B,C,D,X]"
-    foreground_is "$(row_of "$exchange")" "Saat" 31 || fail "the money exchange is not red"
+    answered "the money exchange" "Saat läjän epämääräisillä koukeroilla varustettuja rahoja." \
+        "COMMAND [A,B,C,D,X]" 31
     walk hot_airport_again outside
     commands B
-    wait_for "the refusal at the camel rental" on_screen "Et osaa mölytä vielä paikallista kieltä."
-    wait_for "outside again" waits_at "COMMAND [A,B,X]"
-    local row
-    row=$(row_of "Et osaa mölytä vielä paikallista kieltä.")
-    [[ $(plain_row $((row - 1))) == "COMMAND [A,B,X]? B" ]] ||
+    answered "the refusal at the camel rental" "Et osaa mölytä vielä paikallista kieltä." \
+        "COMMAND [A,B,X]" 31
+    [[ $(plain_row $((ANSWER_ROW - 1))) == "COMMAND [A,B,X]? B" ]] ||
         fail "the refusal does not stand right below the typed command"
-    foreground_is "$row" "Et osaa" 31 || fail "the refusal is not red"
 
     # The hotel register: the name typed with ä and ö is echoed and then shown back.
     walk outside hotel_registration
@@ -211,18 +215,12 @@ Teholuokitus : Normaalikunto
 
     # No search without gear; the gear; the desert with a rest; the crossroads; the signpost.
     commands A
-    wait_for "the refusal without gear" on_screen "Sinulla ei ole matkavarusteita!"
-    wait_for "the journey menu again" waits_at "COMMAND [A,B,X]"
-    row=$(row_of "Sinulla ei ole matkavarusteita!")
-    foreground_is "$row" "Sinulla" 31 || fail "the refusal without gear is not red"
+    answered "the refusal without gear" "Sinulla ei ole matkavarusteita!" "COMMAND [A,B,X]" 31
     walk journey_menu journey_menu_again
     wait_for "the travel gear" on_screen "-Elektroniikkapelin"
     walk journey_menu_again desert
     commands B
-    wait_for "the rest" on_screen "Pelailet hetken elektroniikkapeliä, juot ja syöt."
-    wait_for "the desert again" waits_at "COMMAND [A,B,X]"
-    row=$(row_of "Pelailet hetken elektroniikkapeliä, juot ja syöt.")
-    foreground_is "$row" "Pelailet" 95 || fail "the rest is not light magenta"
+    answered "the rest" "Pelailet hetken elektroniikkapeliä, juot ja syöt." "COMMAND [A,B,X]" 95
     walk desert signpost
     wait_for "the signpost" signpost_shown
     [[ $(plain_screen | sed -n 12,25p) == "$SIGNPOST_SCENE" ]] || fail "the signpost scene is not on rows 12 to 25"
