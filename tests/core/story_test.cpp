@@ -65,6 +65,13 @@ std::string current_header(const Game& g) {
     return "(no scene on screen)";
 }
 
+// The header of the scene drawn last after `script`, typed from the prompt of `first`.
+std::string header_after(std::string_view script, SceneId first) {
+    Game g;
+    g.run(script, first);
+    return current_header(g);
+}
+
 // A row of text and the one colour all its visible cells share ('?' when they differ).
 struct Line {
     std::string text;
@@ -697,9 +704,7 @@ TEST(Flight, TheToiletAnswersEachVisitInRed) {
         for (std::size_t i = 1; i < response.size(); ++i) EXPECT_EQ(response[i].colour, '4');
         EXPECT_EQ(current_header(g), "Kompuroit pää kolmantena jalkana vessaan.");
     }
-    Game back;
-    back.run("D\r", SceneId::toilet);
-    EXPECT_EQ(current_header(back), "Olet Lentokoneessa.");
+    EXPECT_EQ(header_after("D\r", SceneId::toilet), "Olet Lentokoneessa.");
 }
 
 // --- Destination airport and hotel -------------------------------------------------------
@@ -769,9 +774,7 @@ TEST(Hotel, TheMadmanPunchesForEitherApproach) {
         EXPECT_NE(response[2].text.find("turpaan"), std::string::npos);
         EXPECT_EQ(current_header(g), "Luimit porukoiden ohi hullun ukkelin luo.");
     }
-    Game back;
-    back.run("B\r", SceneId::madman);
-    EXPECT_EQ(current_header(back), "Olet kuumalla lentokentällä.");
+    EXPECT_EQ(header_after("B\r", SceneId::madman), "Olet kuumalla lentokentällä.");
 }
 
 TEST(Hotel, WithoutLocalMoneyTheHotelSendsThePlayerBackToTheAirport) {
