@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (clang, address + undefined sanitizers) and runs each one for a
-# bounded time, starting from the committed seed corpus and the winning path.  Usage: fuzz/run.sh [seconds-per-target]
+# bounded time, starting from the committed seed corpus and the winning path.
+# Usage: fuzz/run.sh [seconds-per-target]
 set -euo pipefail
 seconds=${1:-60}
 root=$(cd "$(dirname "$0")/.." && pwd)
