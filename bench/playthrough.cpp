@@ -13,23 +13,15 @@
 #include <vector>
 
 #include "support.hpp"
+#include "walkthrough.hpp"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-// Any key at the title and at the credits, then the shortest way to the signpost: money at the
-// bank, tickets and the plane, sleep through the flight, money exchange, a room with a name in
-// the register, the language, a camel, travel gear, and through the desert to the signpost,
-// where "A" ends the program at once.
-constexpr std::string_view kScript =
-    "\r\r"
-    "A\rB\rA\rA\rA\rB\rC\r"  // home, yard, street, bank, counter, withdraw, street, airport
-    "A\rC\rC\r"              // tickets, plane, sleep
-    "C\rB\rA\rA\rAgentti\r"  // exchange, outside, hotel, register with a name
-    "A\rB\rB\r"              // language, outside, camel rental
-    "A\rA\rA\rB\r"           // camel type, model, fitness, travel gear
-    "A\rA\rA\rA\rA\r";       // bunker search, desert, crossroads, signpost, a direction
+// Any key at the title and at the credits, then the winning path of tests/walkthrough.keys to
+// the signpost, where "A" ends the program at once.
+const std::string kScript = "\r\r" + walkthrough::keys() + "A\r";
 
 constexpr std::string_view kTitleText = "VIRPAKKOSTUDIOTEHDAS";
 constexpr std::string_view kSignpostOption = "Vasemmalle";

@@ -28,7 +28,7 @@ function show(name, q, unit = 'ms') {
 
 function sizes() {
     console.log('== sizes (gzip -9)');
-    const loaded = ['index.html', 'harkimus.css', 'page.js', 'vga.js', 'harkimus.js', 'harkimus.wasm', 'vga8x16.bin'];
+    const loaded = ['index.html', 'harkimus.css', 'page.js', 'vga.js', 'palette.js', 'harkimus.js', 'harkimus.wasm', 'vga8x16.bin'];
     let raw = 0, packed = 0;
     for (const name of loaded) {
         const data = fs.readFileSync(path.join(SITE, name));

@@ -21,14 +21,18 @@ from html import escape
 ROWS, COLUMNS = 25, 80
 CELL_W, CELL_H = 9, 16  # the VGA text mode's character cell, in pixels
 
-# The VGA palette in text-mode order: black, blue, green, cyan, red, magenta, brown, light grey,
-# then the bright eight.
-VGA = [
-    (0x00, 0x00, 0x00), (0x00, 0x00, 0xAA), (0x00, 0xAA, 0x00), (0x00, 0xAA, 0xAA),
-    (0xAA, 0x00, 0x00), (0xAA, 0x00, 0xAA), (0xAA, 0x55, 0x00), (0xAA, 0xAA, 0xAA),
-    (0x55, 0x55, 0x55), (0x55, 0x55, 0xFF), (0x55, 0xFF, 0x55), (0x55, 0xFF, 0xFF),
-    (0xFF, 0x55, 0x55), (0xFF, 0x55, 0xFF), (0xFF, 0xFF, 0x55), (0xFF, 0xFF, 0xFF),
-]
+
+def core_palette():
+    """The VGA palette in text-mode order, from the game's own table (src/console/palette.hpp)."""
+    header = os.path.join(os.path.dirname(os.path.abspath(__file__)), "../src/console/palette.hpp")
+    with open(header, encoding="utf-8") as f:
+        table = re.search(r"kVgaPalette = \{\{(.*?)\}\};", f.read(), re.S).group(1)
+    entries = re.findall(r"\{(0x[0-9A-Fa-f]{2}), (0x[0-9A-Fa-f]{2}), (0x[0-9A-Fa-f]{2})\}", table)
+    assert len(entries) == 16, f"{header}: {len(entries)} colours, not 16"
+    return [tuple(int(v, 16) for v in entry) for entry in entries]
+
+
+VGA = core_palette()
 # ANSI colour numbers run red, green, yellow, blue; text-mode ones blue, green, cyan, red.
 ANSI_TO_VGA = [0, 4, 2, 6, 1, 5, 3, 7]
 

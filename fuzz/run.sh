@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (clang, address + undefined sanitizers) and runs each one for a
-# bounded time, starting from the committed seed corpus.  Usage: fuzz/run.sh [seconds-per-target]
+# bounded time, starting from the committed seed corpus and the winning path.
+# Usage: fuzz/run.sh [seconds-per-target]
 set -euo pipefail
 seconds=${1:-60}
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -10,10 +11,17 @@ CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebI
 cmake --build "$build" -j "$(nproc)" --target fuzz_key_decoder fuzz_line_editor fuzz_game fuzz_plain
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+mapfile -t path < <(grep -v '^#' "$root/tests/walkthrough.keys")
 for target in key_decoder line_editor game plain; do
     # New inputs go to a scratch copy, so the committed corpus stays small.
     mkdir -p "$work/$target"
     cp "$root/fuzz/corpus/$target"/* "$work/$target"/ 2>/dev/null || true
+    # The winning path is a seed too, made from the tests' one copy of it: as keys for the game
+    # (the title's and the credits' keys first), as lines for the plain front end.
+    case $target in
+        game) { printf 'xy'; printf '%s\r' "${path[@]}"; printf 'D\r'; } >"$work/$target/walkthrough" ;;
+        plain) { printf '\njatka\n'; printf '%s\n' "${path[@]}"; printf 'C\n'; } >"$work/$target/walkthrough" ;;
+    esac
     echo "fuzzing $target for ${seconds}s"
     status=0
     dict=()

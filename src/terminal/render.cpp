@@ -42,6 +42,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "console/palette.hpp"
 #include "terminal/sequences.hpp"
 
 namespace terminal {
@@ -50,34 +51,12 @@ namespace {
 using console::Cell;
 using console::kColumns;
 using console::kRows;
+using console::kVgaPalette;
+using console::Rgb;
 using console::Row;
 
 // Text-mode colour numbers run blue, green, cyan, red; ANSI ones red, green, yellow, blue.
 constexpr std::array<int, 8> kAnsiOrder{0, 4, 2, 6, 1, 5, 3, 7};
-
-struct Rgb {
-    int r, g, b;
-};
-
-// The VGA text-mode palette: what the game's colours are on the console it was made for.
-constexpr std::array<Rgb, 16> kVga = {{
-    {0x00, 0x00, 0x00},
-    {0x00, 0x00, 0xAA},
-    {0x00, 0xAA, 0x00},
-    {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00},
-    {0xAA, 0x00, 0xAA},
-    {0xAA, 0x55, 0x00},
-    {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55},
-    {0x55, 0x55, 0xFF},
-    {0x55, 0xFF, 0x55},
-    {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55},
-    {0xFF, 0x55, 0xFF},
-    {0xFF, 0xFF, 0x55},
-    {0xFF, 0xFF, 0xFF},
-}};
 
 // xterm's 256-colour palette above the 16 that themes remap: the 6x6x6 cube, then 24 greys.
 constexpr Rgb xterm_256(int n) {
@@ -95,7 +74,7 @@ constexpr std::array<int, 16> kNearest256 = [] {
     for (std::size_t c = 0; c < nearest.size(); ++c) {
         long best = LONG_MAX;
         for (int n = 16; n < 256; ++n) {
-            const Rgb p = xterm_256(n), v = kVga[c];
+            const Rgb p = xterm_256(n), v = kVgaPalette[c];
             const long d = long{p.r - v.r} * (p.r - v.r) + long{p.g - v.g} * (p.g - v.g) +
                            long{p.b - v.b} * (p.b - v.b);
             if (d < best) {
@@ -119,7 +98,7 @@ void append_colour(std::string& out, bool foreground, int colour, ColourMode mod
             out += std::to_string(kNearest256[colour & 15]);
             return;
         case ColourMode::truecolor: {
-            const Rgb& v = kVga[colour & 15];
+            const Rgb& v = kVgaPalette[colour & 15];
             out += foreground ? "38;2;" : "48;2;";
             out += std::to_string(v.r) + ';' + std::to_string(v.g) + ';' + std::to_string(v.b);
             return;
@@ -158,14 +137,6 @@ std::string csi(int n, char final) {
     std::string s(kCsi);
     if (n != 1) s += std::to_string(n);  // 1 is every one of these parameters' default
     s += final;
-    return s;
-}
-
-std::string cup(int row, int column) {
-    std::string s(kCsi);
-    if (row != 1 || column != 1) s += std::to_string(row);
-    if (column != 1) s += ';' + std::to_string(column);
-    s += 'H';
     return s;
 }
 
@@ -282,7 +253,7 @@ class Painter {
         }
         const int bottom = next_.rows;
         if (!state_.cursor_known || state_.row != bottom)
-            out_ += cup(bottom, 1);
+            out_ += cursor_position(bottom, 1);
         else if (state_.column != 1 && target_.line_feed != LineFeed::returns)
             out_ += '\r';  // the line feeds return the carriage only with ONLCR
         out_.append(static_cast<std::size_t>(rows), '\n');
@@ -388,7 +359,7 @@ class Painter {
     // The shortest plain move from the known cursor to (row, column); empty when there. A few
     // rows down, line feeds (never on the region's last row, so they do not scroll).
     std::string move_sequence(int row, int column) const {
-        std::string best = cup(row, column);
+        std::string best = cursor_position(row, column);
         if (!state_.cursor_known) return best;
         auto consider = [&](std::string s) {
             if (cost(s) < cost(best)) best = std::move(s);

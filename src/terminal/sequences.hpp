@@ -24,7 +24,7 @@
 //   CSI < u        -        pop them: the terminal's own flags again      kitty keyboard
 //                                                                         protocol
 //   CSI 0 m        SGR      all colours and attributes off                ECMA-48 8.3.117
-//   CSI n ; m H    CUP      cursor to row n, column m                     ECMA-48 8.3.21
+//   CSI n ; m H    CUP      cursor to row n, column m (1 if left out)     ECMA-48 8.3.21
 //   CSI 2 J        ED       erase the whole screen (the size notice)      ECMA-48 8.3.39
 //   LF             LF       next line; on the last row pushes the old     ECMA-48 8.3.74
 //                           screen into the scrollback
@@ -54,8 +54,13 @@ inline constexpr std::string_view kKeyboardQuery = "\x1b[?u\x1b[c";
 inline constexpr std::string_view kPushKeyboardFlags = "\x1b[>25u";
 inline constexpr std::string_view kPopKeyboardFlags = "\x1b[<u";
 
+// CUP in its shortest form: a parameter of 1 is the default, left out.
 inline std::string cursor_position(int row, int column) {
-    return std::string(kCsi) + std::to_string(row) + ';' + std::to_string(column) + 'H';
+    std::string s(kCsi);
+    if (row != 1 || column != 1) s += std::to_string(row);
+    if (column != 1) s += ';' + std::to_string(column);
+    s += 'H';
+    return s;
 }
 
 // An output mode of the game's: the bytes that set it and the bytes that undo it.

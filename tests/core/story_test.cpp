@@ -15,6 +15,7 @@
 #include "console/cp437.hpp"
 #include "fixture.hpp"
 #include "goldens/goldens.hpp"
+#include "walkthrough.hpp"
 
 namespace {
 
@@ -24,20 +25,23 @@ using engine::SceneId;
 using fixture::Game;
 using fixture::screen;
 
-// Paths through the game from the briefing, each ending at a command prompt.
-const std::string kToStreet = "A\rB\r";     // home, yard
-const std::string kWithdraw = "A\rA\rA\r";  // bank, counter, withdraw: at bank
-const std::string kToPlane = kToStreet + kWithdraw + "B\rC\rA\rC\r";  // buy a ticket, board
-const std::string kToHotAirport = kToPlane + "C\r";                   // sleep
-const std::string kToReception = kToHotAirport + "C\rB\rA\r";         // exchange, out, hotel
-const std::string kToRoom = kToReception + "A\rKalle\r";              // register
-const std::string kToCamels = kToRoom + "A\rB\rB\r";                  // lesson, out, rent
-const std::string kToJourney = kToCamels + "B\rA\rB\r";               // two humps, new, normal
-const std::string kToSignpost = kToJourney + "B\rA\rA\rA\rA\r";       // gear, on and on
+using walkthrough::keys_to;
+
+// Paths from the briefing, each ending at a command prompt: stretches of the winning path.
+const std::string kToStreet = keys_to("home_street");
+const std::string kToPlane = keys_to("plane");
 
 std::string repeat(std::string_view s, int times) {
     std::string out;
     for (int i = 0; i < times; ++i) out += s;
+    return out;
+}
+
+// Rows `first` to `last` (1-based) of a whole screen, each ending in a line feed: a golden
+// screen's part that another screen shows as well.
+std::string rows(std::string_view whole, int first, int last) {
+    std::string out;
+    for (int n = first; n <= last; ++n) out += fixture::nth_line(std::string(whole), n) + '\n';
     return out;
 }
 
@@ -59,6 +63,13 @@ std::string current_header(const Game& g) {
     for (int n = g.cursor_row(); n >= 1; --n)
         if (is_separator(g.row(n))) return g.row(n + 1);
     return "(no scene on screen)";
+}
+
+// The header of the scene drawn last after `script`, typed from the prompt of `first`.
+std::string header_after(std::string_view script, SceneId first) {
+    Game g;
+    g.run(script, first);
+    return current_header(g);
 }
 
 // A row of text and the one colour all its visible cells share ('?' when they differ).
@@ -116,33 +127,7 @@ TEST(StoryStart, BriefingAndHomeShareOneScreenAfterTheCredits) {
     Game g;
     g.play("xy");  // one key for the title, one for the credits
     EXPECT_EQ(g.text(), goldens::briefing);
-    EXPECT_EQ(g.colours(), screen(R"--(
-eeee eeeee eeeeeeee eeeeeeeeeee eeeeeeeeee eeeeee eeeeeeee eeeee eee eee
-ee eeeeeeeeee eeeeeeeeeee eeeeeeeee eee eeeeee eeeeeeeee eeeeeeee eeeee
-eeeeeeee eeeeeeeee eeeeeee eeeee eeeeeee eeeeeeee ee eeeeeee eeeeeeeee
-eeeee eeeeeee eeeeee eeeeeeeeeee eeee eeeeeee eeeeeeeee
-eeee eeeeeee eeeeeee eeee eeee eeeeeeee eeeeee ee eee eeeeeee eeeeeeeee
-eeeeee eeee eeee eeeee eeeeeeeeee
-eeee ee eeeeeeeeeeeeeee eeeee eeee eeeeeee eeeeeee ee eeee eeeeeeeeeee
-eeee eeeeee eeeeeee eeeee eeeeeeeeee ee
-
-dddddddddddddd dddddddddd
-
-ddddddd dddd ddddddddddd dddd ddddddddddd dddddd ddddddd ddddddddddddd
-ddddd dd dddd ddddddd dddd ddddddd dddd dddddddddd dd
-4444 4444 4444444 4444 4444 444444444 4444                     4444444444
-
-
-3333333333333333333333333333333333333333333333333333333333
-333333 3333333 3333 33333 3333333
-
-22 2222222
-22 222222
-
-7777777 777777
-
-
-)--"));
+    EXPECT_EQ(g.colours(), goldens::briefing_colours);
     EXPECT_EQ(g.cursor_row(), 23);
     EXPECT_EQ(g.console.screen().column(), 16);
     EXPECT_FALSE(g.ended_by_game);
@@ -165,7 +150,7 @@ TEST_P(StoryWalkthrough, FromTheTitleToTheEnd) {
     const Ending ending = GetParam();
     Game g;
     // The key after the command is for the exit credits' key wait; the signpost never waits.
-    g.play("xy" + kToSignpost + ending.command + "\r" + (ending.shows_credits ? " " : ""));
+    g.play("xy" + walkthrough::keys() + ending.command + "\r" + (ending.shows_credits ? " " : ""));
     EXPECT_TRUE(g.ended_by_game);
     EXPECT_TRUE(g.keyboard.empty());
     if (ending.shows_credits) {
@@ -174,33 +159,7 @@ TEST_P(StoryWalkthrough, FromTheTitleToTheEnd) {
         std::string expected = kSignpostEnding;
         expected[expected.rfind("? A") + 2] = ending.command[0];
         EXPECT_EQ(g.text(), expected);
-        EXPECT_EQ(g.colours(), screen(R"--(
-
-3333333333333333333333333333333333333333333333333333333333
-eeeee eeeeeeeeeeee
-
-22 22222 22222222222
-22 2222 22222
-22 222222
-
-7777777 77777777 7
-
-3333333333333333333333333333333333333333333333333333333333
-eeeeeeee eeeeeeeeeeee
-
-eeeeeeeeeee ee eeeeee
-eeeeeeee  e eeeee ee eeeeeeeee
-eeeeee    e eee eeeeeeeee
-eeeee     e eeeeee eeeee
-
-22 2222222222
-22 22222222
-22 22222
-22 222222
-
-7777777 7777777777 7
-
-)--"));
+        EXPECT_EQ(g.colours(), goldens::signpost_colours);
         EXPECT_EQ(g.cursor_row(), 25);
         EXPECT_EQ(g.console.screen().column(), 1);
     }
@@ -211,7 +170,7 @@ eeeee     e eeeeee eeeee
     EXPECT_EQ(s.camel_type, "Kaksikyttyräinen"_cp437);
     EXPECT_EQ(s.camel_model, "Tämän vuoden malli"_cp437);
     EXPECT_EQ(s.camel_fitness, "Normaalikunto");
-    EXPECT_EQ(s.guest_name, "Kalle");
+    EXPECT_EQ(s.guest_name, console::utf8_to_cp437(walkthrough::line("hotel_registration")));
     EXPECT_EQ(s.withdrawal_count, 1);
     EXPECT_EQ(s.drink_count, 0);
 }
@@ -230,29 +189,29 @@ struct SceneReach {
 
 const std::vector<SceneReach> kEveryScene = {
     {SceneId::home, ""},
-    {SceneId::yard, "A\r"},
-    {SceneId::garage, "A\rA\r"},
-    {SceneId::home_street, kToStreet},
-    {SceneId::bank, kToStreet + "A\r"},
-    {SceneId::bank_counter, kToStreet + "A\rA\r"},
-    {SceneId::kiosk, kToStreet + "B\r"},
-    {SceneId::home_airport, kToStreet + "C\r"},
-    {SceneId::plane, kToPlane},
-    {SceneId::drinks_menu, kToPlane + "A\r"},
-    {SceneId::toilet, kToPlane + "B\r"},
-    {SceneId::hot_airport, kToHotAirport},
-    {SceneId::madman, kToHotAirport + "D\r"},
-    {SceneId::outside, kToHotAirport + "B\r"},
-    {SceneId::hotel_reception, kToReception},
-    {SceneId::hotel_room, kToRoom},
-    {SceneId::camel_type_menu, kToCamels},
-    {SceneId::camel_model_menu, kToCamels + "A\r"},
-    {SceneId::camel_fitness_menu, kToCamels + "A\rA\r"},
-    {SceneId::journey_menu, kToJourney},
-    {SceneId::bunker_search, kToJourney + "B\rA\r"},
-    {SceneId::desert, kToJourney + "B\rA\rA\r"},
-    {SceneId::crossroads, kToJourney + "B\rA\rA\rA\r"},
-    {SceneId::signpost, kToSignpost},
+    {SceneId::yard, keys_to("yard")},
+    {SceneId::garage, keys_to("yard") + "A\r"},
+    {SceneId::home_street, keys_to("home_street")},
+    {SceneId::bank, keys_to("bank")},
+    {SceneId::bank_counter, keys_to("bank_counter")},
+    {SceneId::kiosk, keys_to("home_street") + "B\r"},
+    {SceneId::home_airport, keys_to("home_airport")},
+    {SceneId::plane, keys_to("plane")},
+    {SceneId::drinks_menu, keys_to("plane") + "A\r"},
+    {SceneId::toilet, keys_to("plane") + "B\r"},
+    {SceneId::hot_airport, keys_to("hot_airport")},
+    {SceneId::madman, keys_to("hot_airport") + "D\r"},
+    {SceneId::outside, keys_to("outside")},
+    {SceneId::hotel_reception, keys_to("hotel_reception")},
+    {SceneId::hotel_room, keys_to("hotel_room")},
+    {SceneId::camel_type_menu, keys_to("camel_type_menu")},
+    {SceneId::camel_model_menu, keys_to("camel_model_menu")},
+    {SceneId::camel_fitness_menu, keys_to("camel_fitness_menu")},
+    {SceneId::journey_menu, keys_to("journey_menu")},
+    {SceneId::bunker_search, keys_to("bunker_search")},
+    {SceneId::desert, keys_to("desert")},
+    {SceneId::crossroads, keys_to("crossroads")},
+    {SceneId::signpost, keys_to("signpost")},
 };
 
 TEST(StoryQuit, XFromEverySceneShowsTheExitCredits) {
@@ -687,6 +646,7 @@ TEST(Flight, AKossuBeforeTheLimitIsServedInRed) {
 TEST(Flight, AnOwnDrinkAsTheFourthIsReadBackBeforePassingOut) {
     Game g;
     g.run(kToPlane + drinking("BDB") + "A\rD\r\r");  // the last order is an empty line
+    // The last order read back and the passing out; below them the screen as after a sober sleep.
     EXPECT_EQ(g.text(), screen(R"--(
 Mitä viinaa saisi olla ?
 Tilauksesi:
@@ -696,24 +656,7 @@ Nautit täysin siemauksin! =P
 Olet juonut jo (HIK) liikaa!
 Siispä SAMMUT. 8-0
 
-Vedät unta pahkuraasi loppumatkan. Heräät perilläZZZZZ.
-
-Astut ulos koneesta. Lentokenttä on ihan tulikuuma
-ja väkeä kuhisee joka puolella kuin muurahaispesässä.
-Paikka on täynnä kauppiaita, henkilökuntaa, asiakkaita, hulluja,
-sotilaita ja poliitikkoja.
-
-----------------------------------------------------------
-Olet kuumalla lentokentällä.
-
-A) Pällistele ympärillesi
-B) Mene ulos
-C) Money exchange
-D) Jututa hullua
-X) Lopeta
-
-COMMAND [A,B,C,D,X]?
-)--"));
+)--") + rows(goldens::arrival, 9, 25));
     EXPECT_EQ(g.colours(), screen(R"--(
 2222 222222 22222 2222 2
 eeeeeeeeeee
@@ -723,24 +666,7 @@ eeeeee eeeeee eeeeeeeeeee ee
 cccc cccccc cc ccccc ccccccc
 cccccc ccccccc ccc
 
-44444 4444 4444444444 444444444444 444444 4444444444444
-
-eeeee eeee eeeeeeeee eeeeeeeeeee ee eeee eeeeeeeee
-ee eeeee eeeeeee eeee eeeeeeee eeee eeeeeeeeeeeeeeeee
-eeeeee ee eeeeee eeeeeeeeeee eeeeeeeeeeeeee eeeeeeeeeee eeeeeeee
-eeeeeeeee ee eeeeeeeeeeeee
-
-3333333333333333333333333333333333333333333333333333333333
-3333 33333333 33333333333333
-
-22 2222222222 22222222222
-22 2222 2222
-22 22222 22222222
-22 222222 222222
-22 222222
-
-7777777 777777777777
-)--"));
+)--") + rows(goldens::arrival_colours, 9, 25));
     EXPECT_EQ(g.state.drink_order, "");
 }
 
@@ -761,33 +687,8 @@ TEST(Flight, AnOwnDrinkIsAskedForInGreenAndReadBackInYellow) {
 TEST(Flight, SleepingWithoutDrinksGoesStraightToTheArrival) {
     Game g;
     g.run("C\r", SceneId::plane);
-    EXPECT_EQ(g.text(), screen(R"--(
-
-A) Osta VIINAA
-B) Vessaan
-C) Nuku
-X) Lopeta
-
-COMMAND [A,B,C,X]? C
-
-Vedät unta pahkuraasi loppumatkan. Heräät perilläZZZZZ.
-
-Astut ulos koneesta. Lentokenttä on ihan tulikuuma
-ja väkeä kuhisee joka puolella kuin muurahaispesässä.
-Paikka on täynnä kauppiaita, henkilökuntaa, asiakkaita, hulluja,
-sotilaita ja poliitikkoja.
-
-----------------------------------------------------------
-Olet kuumalla lentokentällä.
-
-A) Pällistele ympärillesi
-B) Mene ulos
-C) Money exchange
-D) Jututa hullua
-X) Lopeta
-
-COMMAND [A,B,C,D,X]?
-)--"));
+    EXPECT_EQ(g.text(), goldens::arrival);
+    EXPECT_EQ(g.colours(), goldens::arrival_colours);
     expect_one_second(g.now());  // the arrival's pause
 }
 
@@ -803,9 +704,7 @@ TEST(Flight, TheToiletAnswersEachVisitInRed) {
         for (std::size_t i = 1; i < response.size(); ++i) EXPECT_EQ(response[i].colour, '4');
         EXPECT_EQ(current_header(g), "Kompuroit pää kolmantena jalkana vessaan.");
     }
-    Game back;
-    back.run("D\r", SceneId::toilet);
-    EXPECT_EQ(current_header(back), "Olet Lentokoneessa.");
+    EXPECT_EQ(header_after("D\r", SceneId::toilet), "Olet Lentokoneessa.");
 }
 
 // --- Destination airport and hotel -------------------------------------------------------
@@ -817,6 +716,9 @@ TEST(Hotel, TheArrivalAndTheLookAroundEachPauseASecond) {
     Game looked;
     looked.run("A\r", SceneId::arrival);
     expect_one_second(looked.now() - arrived.now());
+    // The look around on a cleared screen, then the airport scene as on arrival, two rows higher.
+    const std::string airport = rows(goldens::arrival, 16, 25) + "\n\n";
+    const std::string airport_colours = rows(goldens::arrival_colours, 16, 25) + "\n\n";
     EXPECT_EQ(looked.text(), screen(R"--(
 
 Lentokenttä on ihan tulikuuma
@@ -831,19 +733,7 @@ Muuten kenttä näyttää ihan tavalliselta, paitsi että Sulhafin
 sotilaat vartioivat sitä innokkaasti pyssyt ojossa.
 
 
-----------------------------------------------------------
-Olet kuumalla lentokentällä.
-
-A) Pällistele ympärillesi
-B) Mene ulos
-C) Money exchange
-D) Jututa hullua
-X) Lopeta
-
-COMMAND [A,B,C,D,X]?
-
-
-)--"));
+)--") + airport);
     EXPECT_EQ(looked.colours(), screen(R"--(
 
 eeeeeeeeeee ee eeee eeeeeeeee
@@ -858,19 +748,7 @@ eeeeee eeeeee eeeeeee eeee eeeeeeeeeeeee eeeeee eeee eeeeeeee
 eeeeeeee eeeeeeeeee eeee eeeeeeeeeee eeeeee eeeeeee
 
 
-3333333333333333333333333333333333333333333333333333333333
-3333 33333333 33333333333333
-
-22 2222222222 22222222222
-22 2222 2222
-22 22222 22222222
-22 222222 222222
-22 222222
-
-7777777 777777777777
-
-
-)--"));
+)--") + airport_colours);
 }
 
 TEST(Hotel, MoneyExchangeNeedsNoBankMoneyAndCanBeRepeated) {
@@ -896,14 +774,13 @@ TEST(Hotel, TheMadmanPunchesForEitherApproach) {
         EXPECT_NE(response[2].text.find("turpaan"), std::string::npos);
         EXPECT_EQ(current_header(g), "Luimit porukoiden ohi hullun ukkelin luo.");
     }
-    Game back;
-    back.run("B\r", SceneId::madman);
-    EXPECT_EQ(current_header(back), "Olet kuumalla lentokentällä.");
+    EXPECT_EQ(header_after("B\r", SceneId::madman), "Olet kuumalla lentokentällä.");
 }
 
 TEST(Hotel, WithoutLocalMoneyTheHotelSendsThePlayerBackToTheAirport) {
     Game g;
     g.run("B\rA\r", SceneId::hot_airport);
+    // The refusal, then the airport scene as on arrival.
     EXPECT_EQ(g.text(), screen(R"--(
 X) Lopeta
 
@@ -919,18 +796,7 @@ X) Lopeta
 
 COMMAND [A,B,X]? A
 Sinulla ei ole paikallista valuuttaa.
-
-----------------------------------------------------------
-Olet kuumalla lentokentällä.
-
-A) Pällistele ympärillesi
-B) Mene ulos
-C) Money exchange
-D) Jututa hullua
-X) Lopeta
-
-COMMAND [A,B,C,D,X]?
-)--"));
+)--") + rows(goldens::arrival, 15, 25));
     EXPECT_EQ(g.colours(), screen(R"--(
 22 222222
 
@@ -946,18 +812,7 @@ eeeeeeeee ee eeeeeee eeee eeeeeeee
 
 7777777 77777777 7
 4444444 44 444 44444444444 4444444444
-
-3333333333333333333333333333333333333333333333333333333333
-3333 33333333 33333333333333
-
-22 2222222222 22222222222
-22 2222 2222
-22 22222 22222222
-22 222222 222222
-22 222222
-
-7777777 777777777777
-)--"));
+)--") + rows(goldens::arrival_colours, 15, 25));
 }
 
 TEST(Hotel, TheCamelRentalIsRefusedRightBelowTheCommandBeforeTheLesson) {

@@ -18,6 +18,10 @@ TEST(Ticks, SecondsRoundToTheNearestTickHalvesToEven) {
     EXPECT_EQ(ticks_for_seconds(7), 127);
     EXPECT_EQ(ticks_for_seconds(10), 182);
     EXPECT_EQ(ticks_for_seconds(11), 200);  // 200.27
+    // Exact halves, the one case the rule decides: 8192 s is 149147.5 ticks, 24576 s 447442.5;
+    // both go to the even neighbour, the first up and the second down.
+    EXPECT_EQ(ticks_for_seconds(8192), 149148);
+    EXPECT_EQ(ticks_for_seconds(24576), 447442);
 }
 
 TEST(Ticks, EdgesAreStrictlyLaterAndOneTickApart) {

@@ -3,7 +3,6 @@
 # by run_all.sh after lib.sh, like scenarios.sh.
 # shellcheck disable=SC2015 # (check && check || fail: fails unless both hold, as meant)
 
-GUEST_NAME="Äijä Könönen"
 DRINK="Koskenkorva"
 SEPARATOR=----------------------------------------------------------
 # The signpost scene as it waits for its command: rows 11-22 of the shared golden screen (which
@@ -19,6 +18,32 @@ commands() {
     keys "${args[@]}"
 }
 typed_line() { keys -l "$1" && keys Enter; }
+
+# The winning path, written once for every test: tests/walkthrough.keys.
+WALKTHROUGH="$HERE/../walkthrough.keys"
+# walkthrough_lines FROM TO: the path's lines typed from the prompt of FROM up to the prompt of
+# TO, places that its "# at PLACE" notes name; fails where it names no such places.
+walkthrough_lines() {
+    awk -v from="$1" -v to="$2" '
+        /^# at / {
+            place = $3
+            sub(/:$/, "", place)
+            if (place == from) { on = 1; seen_from = 1 }
+            if (place == to && seen_from) { on = 0; seen_to = 1 }
+            next
+        }
+        /^#/ { next }
+        on { print }
+        END { exit !(seen_from && seen_to) }' "$WALKTHROUGH"
+}
+# walk FROM TO: types that stretch of the path, each line with Enter, all in one go (type-ahead).
+walk() {
+    local lines line
+    lines=$(walkthrough_lines "$1" "$2") || fail "the walkthrough has no way from $1 to $2"
+    while IFS= read -r line; do typed_line "$line"; done <<<"$lines"
+}
+# The name the path signs the hotel register with.
+GUEST_NAME=$(walkthrough_lines hotel_registration hotel_room)
 
 # The screen without the blanks that end its rows.
 plain_screen() { screen | sed 's/ *$//'; }
@@ -47,6 +72,15 @@ foreground_is() {
     done
     [[ $fg == "$3" ]]
 }
+# answered WHAT TEXT PROMPT CODE: the game answers a command with the line TEXT, whose first word
+# is in the foreground CODE (as foreground_is takes it), and waits at PROMPT again. ANSWER_ROW is
+# then the row of TEXT.
+answered() {
+    wait_for "$1" on_screen "$2"
+    wait_for "the prompt after $1" waits_at "$3"
+    ANSWER_ROW=$(row_of "$2")
+    foreground_is "$ANSWER_ROW" "${2%% *}" "$4" || fail "$1 is not in the foreground $4"
+}
 # 1-based row and column of the cursor.
 cursor_at() { tm display -p '#{cursor_y} #{cursor_x}' | awk '{ print $1 + 1, $2 + 1 }'; }
 # The number of the last row that reads TEXT and nothing else.
@@ -66,26 +100,13 @@ quick_start() {
     wait_for "the first command prompt" first_prompt_shown
 }
 
-# The winning path, in stages that end where the game waits for the next command.
-to_plane_with_ticket() { commands A B A A A B C A C; }     # money, tickets, boarding
-drinks_and_sleep() {                                       # a Kossu, a drink of one's own, sleep
-    commands A B A D
-    typed_line "$DRINK"
-    commands C
-}
-to_registration() { commands C B A A; }                     # exchange, outside, hotel, register
-lesson_to_signpost() { commands A B B A B A B A A A A; }    # lesson, camel, gear, desert
 journey_menu_shown() { waits_at "COMMAND [A,B,X]" && on_screen "Ja sitten?"; }
 signpost_shown() { waits_at "COMMAND [A,B,C,X]" && on_screen "Eteen     : Tännne vaan!"; }
 
 # From the start straight to the signpost, everything typed ahead.
 quick_to_signpost() {
     quick_start
-    to_plane_with_ticket
-    drinks_and_sleep
-    to_registration
-    typed_line "$GUEST_NAME"
-    lesson_to_signpost
+    walk home signpost
     wait_for "the signpost" signpost_shown
 }
 
@@ -121,15 +142,16 @@ scenario_playthrough() {
     cursor_visible || fail "the cursor is hidden at the command prompt"
 
     # To the bank counter and withdraw: the payout, a pause, and the bank again.
-    commands A B A A A
+    walk home bank_again
     wait_for "the payout" on_screen "Nostat 100 tmk rahaa tililtäsi"
     wait_for "the bank after the payout" waits_at "COMMAND [A,B,X]"
     on_screen "Olet pankissa." || fail "the bank was not drawn after the payout"
 
     # To the airport: no ticket yet, then the tickets and the plane.
-    commands B C C
+    walk bank_again home_airport
+    commands C
     wait_for "the refusal without a ticket" on_screen "Sinulla ei ole matkalippua!"
-    commands A C
+    walk home_airport plane
     wait_for "the plane" on_screen "Olet Lentokoneessa."
     on_screen "Matkaliput ovat hallussasi" || fail "no tickets were bought"
 
@@ -142,27 +164,23 @@ scenario_playthrough() {
     wait_for "the order read back" on_screen "Nautit täysin siemauksin! =P"
     plain_screen | grep -A1 -xF "Tilauksesi:" | grep -qxF "$DRINK" ||
         fail "the drink order is not read back below \"Tilauksesi:\""
-    commands C
+    walk plane hot_airport
     wait_for "the hot airport" waits_at "COMMAND [A,B,C,D,X]"
     on_screen "Astut ulos koneesta. Lentokenttä on ihan tulikuuma" || fail "no arrival"
 
     # Money exchange; outside, the camel refused without the language (red, right below).
-    commands C
-    local exchange="Saat läjän epämääräisillä koukeroilla varustettuja rahoja."
-    wait_for "the money exchange" on_screen "$exchange"
-    wait_for "the hot airport again" waits_at "COMMAND [A,B,C,D,X]"
-    foreground_is "$(row_of "$exchange")" "Saat" 31 || fail "the money exchange is not red"
-    commands B B
-    wait_for "the refusal at the camel rental" on_screen "Et osaa mölytä vielä paikallista kieltä."
-    wait_for "outside again" waits_at "COMMAND [A,B,X]"
-    local row
-    row=$(row_of "Et osaa mölytä vielä paikallista kieltä.")
-    [[ $(plain_row $((row - 1))) == "COMMAND [A,B,X]? B" ]] ||
+    walk hot_airport hot_airport_again
+    answered "the money exchange" "Saat läjän epämääräisillä koukeroilla varustettuja rahoja." \
+        "COMMAND [A,B,C,D,X]" 31
+    walk hot_airport_again outside
+    commands B
+    answered "the refusal at the camel rental" "Et osaa mölytä vielä paikallista kieltä." \
+        "COMMAND [A,B,X]" 31
+    [[ $(plain_row $((ANSWER_ROW - 1))) == "COMMAND [A,B,X]? B" ]] ||
         fail "the refusal does not stand right below the typed command"
-    foreground_is "$row" "Et osaa" 31 || fail "the refusal is not red"
 
     # The hotel register: the name typed with ä and ö is echoed and then shown back.
-    commands A A
+    walk outside hotel_registration
     wait_for "the name prompt" waits_at "Nimesi "
     text_at 2 1 "Kirjoitappas nyt nimesi kirjaan." || fail "the register is not on a cleared screen"
     keys -l "$GUEST_NAME"
@@ -176,39 +194,34 @@ scenario_playthrough() {
     on_screen "Olet hotellihuoneessasi." || fail "not in the hotel room"
 
     # The language lesson, then the camel: three choices and their summary.
-    commands A
+    walk hotel_room hotel_room_again
     wait_for "the lesson" on_screen "Nyt sitten eikun menox sano..."
     on_screen "\$\$@£££\${[{[åäå'pä... ?I" || fail "the lesson's alphabet is not shown as written"
-    commands B B
+    walk hotel_room_again camel_type_menu
     wait_for "the camel rental" text_at 3 1 "Valitse kamelityyppi."
-    commands A
-    wait_for "the model menu" on_screen "Valintasi: Yksikyttyräinen"
-    commands B A
+    walk camel_type_menu camel_model_menu
+    wait_for "the model menu" on_screen "Valintasi: Kaksikyttyräinen"
+    walk camel_model_menu journey_menu
     wait_for "the journey menu" journey_menu_shown
     local summary
     summary=$(plain_screen | sed -n 2,7p)
     [[ $summary == "Valintasi:
 **************
-Tyyppi       : Yksikyttyräinen
-Vuosimalli   : Viimevuoden malli
-Teholuokitus : Treenattu huippukunto
+Tyyppi       : Kaksikyttyräinen
+Vuosimalli   : Tämän vuoden malli
+Teholuokitus : Normaalikunto
 **************" ]] || fail "the camel summary reads: $summary"
-    foreground_is 4 "Yksikyttyräinen" 95 || fail "the summary's values are not light magenta"
+    foreground_is 4 "Kaksikyttyräinen" 95 || fail "the summary's values are not light magenta"
 
     # No search without gear; the gear; the desert with a rest; the crossroads; the signpost.
     commands A
-    wait_for "the refusal without gear" on_screen "Sinulla ei ole matkavarusteita!"
-    wait_for "the journey menu again" waits_at "COMMAND [A,B,X]"
-    row=$(row_of "Sinulla ei ole matkavarusteita!")
-    foreground_is "$row" "Sinulla" 31 || fail "the refusal without gear is not red"
-    commands B
+    answered "the refusal without gear" "Sinulla ei ole matkavarusteita!" "COMMAND [A,B,X]" 31
+    walk journey_menu journey_menu_again
     wait_for "the travel gear" on_screen "-Elektroniikkapelin"
-    commands A A B
-    wait_for "the rest" on_screen "Pelailet hetken elektroniikkapeliä, juot ja syöt."
-    wait_for "the desert again" waits_at "COMMAND [A,B,X]"
-    row=$(row_of "Pelailet hetken elektroniikkapeliä, juot ja syöt.")
-    foreground_is "$row" "Pelailet" 95 || fail "the rest is not light magenta"
-    commands A A
+    walk journey_menu_again desert
+    commands B
+    answered "the rest" "Pelailet hetken elektroniikkapeliä, juot ja syöt." "COMMAND [A,B,X]" 95
+    walk desert signpost
     wait_for "the signpost" signpost_shown
     [[ $(plain_screen | sed -n 12,25p) == "$SIGNPOST_SCENE" ]] || fail "the signpost scene is not on rows 12 to 25"
     styled_with 13 "Katselet" 93 || fail "the signpost's header is not yellow"
@@ -298,7 +311,7 @@ scenario_break_at_exit_credits() {
 # next output: the payout is the last thing on the screen; the bank is not drawn again.
 scenario_break_in_payout_pause() {
     quick_start
-    commands A B A A A
+    walk home bank_again
     wait_for "the payout" on_screen "Nostat 100 tmk rahaa tililtäsi"
     break_key
     expect_clean_exit
@@ -321,26 +334,19 @@ signal_at_prompt() {
 }
 scenario_sigint_on_the_plane() {
     quick_start
-    to_plane_with_ticket
+    walk home plane
     wait_for "the plane" on_screen "Olet Lentokoneessa."
     signal_at_prompt INT "COMMAND [A,B,C,X]"
 }
 scenario_sigterm_in_the_hotel_room() {
     quick_start
-    to_plane_with_ticket
-    drinks_and_sleep
-    to_registration
-    typed_line "$GUEST_NAME"
+    walk home hotel_room
     wait_for "the hotel room" on_screen "Olet hotellihuoneessasi."
     signal_at_prompt TERM "COMMAND [A,B,X]"
 }
 scenario_sighup_at_the_camel_rental() {
     quick_start
-    to_plane_with_ticket
-    drinks_and_sleep
-    to_registration
-    typed_line "$GUEST_NAME"
-    commands A B B
+    walk home camel_type_menu
     wait_for "the camel rental" text_at 3 1 "Valitse kamelityyppi."
     signal_at_prompt HUP "COMMAND [A,B,X]"
 }
@@ -375,7 +381,7 @@ scenario_end_of_input_mid_game() {
 # the wrapper, which outlives the terminal) instead of hanging on.
 scenario_pane_closed_mid_game() {
     quick_start hangup
-    commands A B A
+    walk home bank
     wait_for "the bank" on_screen "Olet pankissa."
     wait_for "the bank's prompt" waits_at "COMMAND [A,B,X]"
     tm kill-pane
@@ -391,7 +397,7 @@ scenario_pane_closed_mid_game() {
 # when the window grows again.
 scenario_resize_mid_game() {
     quick_start
-    commands A B A
+    walk home bank
     wait_for "the bank" on_screen "Olet pankissa."
     wait_for "the bank's prompt" waits_at "COMMAND [A,B,X]"
     # Compared as text: a repaint writes blanks where the terminal had cleared cells, which

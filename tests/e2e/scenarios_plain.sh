@@ -13,8 +13,18 @@ plain_start() {
     PLAIN_PID=
     trap '[[ -n $PLAIN_PID ]] && kill "$PLAIN_PID" 2>/dev/null; rm -rf "$E2E_DIR"' EXIT
 }
-# The input of a golden transcript, its notes taken out.
-transcript_input() { grep -v '^#' "$TRANSCRIPTS/$1.in"; }
+# The input of a golden transcript as run_transcript.cmake makes it: each "#include FILE" line
+# FILE's lines, then the notes taken out.
+transcript_input() {
+    local line
+    while IFS= read -r line; do
+        if [[ $line == "#include "* ]]; then
+            cat "$TRANSCRIPTS/${line#"#include "}"
+        else
+            printf '%s\n' "$line"
+        fi
+    done <"$TRANSCRIPTS/$1.in" | grep -v '^#'
+}
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 # The game in the background, its input the fifo $E2E_DIR/in (held open for writing on fd

@@ -19,45 +19,17 @@ standin() {
     echo "${out##*$'\n'}" >"$E2E_RESULTS/$E2E_NAME.note"
 }
 
-# A terminal that stops reading holds the game in its output; a break, the break key or a crash
-# still ends it within a second, the settings given back.
-scenario_blocked_output_sigterm() { standin blocked_output_sigterm; }
-scenario_blocked_output_break_key() { standin blocked_output_break_key; }
-scenario_blocked_output_crash() { standin blocked_output_crash; }
-
-# Signals in awkward orders: a break wins over a stop, a continue after a stop cancels it.
-scenario_signal_order_stop_then_term() { standin signal_order_stop_then_term; }
-scenario_signal_order_term_then_stop() { standin signal_order_term_then_stop; }
-scenario_signal_order_stop_then_continue() { standin signal_order_stop_then_continue; }
-
-# Started with descriptors closed: nothing the game opens takes their place.
-scenario_closed_standard_input() { standin closed_standard_input; }
-scenario_closed_standard_output() { standin closed_standard_output; }
-scenario_closed_standard_input_and_output() { standin closed_standard_input_and_output; }
-scenario_closed_standard_error() { standin closed_standard_error; }
-scenario_output_full_from_the_first_write() { standin output_full_from_the_first_write; }
-
-# A paste without its end marker, a break behind thousands of lines typed ahead, a storm of
-# resize signals, the terminal closed without a hang-up signal.
-scenario_unclosed_paste() { standin unclosed_paste; }
-scenario_signal_behind_type_ahead() { standin signal_behind_type_ahead; }
-scenario_sigwinch_storm() { standin sigwinch_storm; }
-scenario_terminal_closed_in_pause() { standin terminal_closed_in_pause; }
-
-# Keys typed past a normal end are the shell's; the two Esc edge cases.
-scenario_type_ahead_left_for_the_shell() { standin type_ahead_left_for_the_shell; }
-scenario_esc_counts_for_its_own_pause() { standin esc_counts_for_its_own_pause; }
-scenario_esc_then_enter_ends_the_line() { standin esc_then_enter_ends_the_line; }
-
-# The keyboard protocol where the terminal has it, and nothing new where it has not.
-scenario_kitty_shift_and_ctrl_pause() { standin kitty_shift_ends_pause_and_ctrl_pause_breaks; }
-scenario_legacy_terminal_gets_nothing_new() { standin legacy_terminal_gets_nothing_new; }
-scenario_silent_terminal_first_frame() { standin silent_terminal_first_frame_not_held; }
-scenario_late_answer_is_not_typed() { standin late_answer_is_not_typed; }
-
-# Every way out leaves the cursor shown and of the terminal's own shape, the flags popped.
-scenario_way_out_normal_end() { standin way_out_normal_end; }
-scenario_way_out_break_key() { standin way_out_break_key; }
-scenario_way_out_sighup() { standin way_out_sighup; }
-scenario_way_out_crash() { standin way_out_crash; }
-scenario_way_out_suspend() { standin way_out_suspend; }
+# Every scenario of standin.py is a scenario here, under its own name: a terminal that stops
+# reading, signals in awkward orders, descriptors closed at start, pastes, storms and type-ahead,
+# the keyboard protocol where the terminal has it and nothing new where it has not, every way
+# out (standin.py says what each checks).
+if ! standin_names=$(python3 "$ROBUST_HERE/standin.py" --list) || [[ -z $standin_names ]]; then
+    echo "standin.py gave no list of its scenarios" >&2
+    exit 2
+fi
+while IFS= read -r standin_name; do
+    [[ $standin_name =~ ^[a-z0-9_]+$ ]] ||
+        { echo "standin.py: not a scenario name: $standin_name" >&2; exit 2; }
+    eval "scenario_$standin_name() { standin $standin_name; }"
+done <<<"$standin_names"
+unset standin_names standin_name

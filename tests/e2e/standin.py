@@ -2,6 +2,7 @@
 """A stand-in terminal for the end-to-end scenarios that tmux cannot play.
 
     standin.py BINARY SCENARIO
+    standin.py --list            (the scenarios' names, one a line)
 
 Runs the game on a pseudo-terminal of its own and plays the scenario: a terminal that stops
 reading, that closes without a hang-up signal, that answers the keyboard protocol query (or
@@ -828,8 +829,13 @@ def way_out_suspend(binary):
 
 
 def main():
+    if sys.argv[1:] == ["--list"]:
+        # The scenario list for run_all.sh, which makes a scenario of each name.
+        print("\n".join(SCENARIOS))
+        return 0
     if len(sys.argv) != 3 or sys.argv[2] not in SCENARIOS:
-        print(f"usage: {sys.argv[0]} BINARY SCENARIO ({', '.join(SCENARIOS)})", file=sys.stderr)
+        print(f"usage: {sys.argv[0]} BINARY SCENARIO ({', '.join(SCENARIOS)}) | --list",
+              file=sys.stderr)
         return 2
     try:
         print(SCENARIOS[sys.argv[2]](sys.argv[1]))

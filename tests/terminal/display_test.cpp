@@ -17,6 +17,7 @@
 #include "headless/headless.hpp"
 #include "story/story.hpp"
 #include "terminal/emulator.hpp"
+#include "walkthrough.hpp"
 
 namespace terminal {
 namespace {
@@ -110,18 +111,7 @@ class ResizingDisplay final : public console::Display {
 };
 
 TEST(TerminalDisplay, ResizedAtAnyMomentOfAGameItRepaintsExactly) {
-    const std::string script =
-        "xy"
-        "A\rB\r"
-        "A\rA\rA\r"
-        "B\rC\rA\rC\r"
-        "C\r"
-        "C\rB\rA\r"
-        "A\rKalle\r"
-        "A\rB\rB\r"
-        "B\rA\rB\r"
-        "B\rA\rA\rA\rA\r"
-        "A\r";
+    const std::string script = "xy" + walkthrough::keys() + "A\r";
     int resizes = 0, notices = 0;
     for (unsigned seed = 1; seed <= 6 && !HasFailure(); ++seed) {
         ResizingDisplay display(seed);

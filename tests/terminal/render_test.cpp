@@ -18,6 +18,7 @@
 #include "headless/headless.hpp"
 #include "story/story.hpp"
 #include "terminal/emulator.hpp"
+#include "walkthrough.hpp"
 
 namespace terminal {
 namespace {
@@ -673,19 +674,9 @@ TEST(RenderPlaythrough, EveryFrameOfAWholeGameComesOutExactly) {
     const std::string script =
         "xy"
         "h\xc3\xb6p\xc3\xb6\x7f\x7f\x1b"
-        "Z\r"
-        "A\rB\r"
-        "A\rA\rA\r"
-        "B\rC\rA\rC\r"
-        "C\r"
-        "C\rB\rA\r"
-        "A\r" +
-        name +
-        "\r"
-        "A\rB\rB\r"
-        "B\rA\rB\r"
-        "B\rA\rA\rA\rA\r"
-        "A\r";
+        "Z\r" +
+        walkthrough::keys_to("hotel_registration") + name + "\r" +
+        walkthrough::keys("hotel_room", "signpost") + "A\r";
     for (const Kind& kind : every_kind()) {
         EmulatedDisplay display(kind);
         Keyboard keyboard;

@@ -1,10 +1,18 @@
-# Plays one golden transcript: NAME.in, its notes taken out, is the input of the real binary,
-# whose output must be NAME.chk byte for byte, with exit status 0 and nothing on standard error.
+# Plays one golden transcript: NAME.in, its inclusions made and its notes taken out, is the
+# input of the real binary, whose output must be NAME.chk byte for byte, with exit status 0 and
+# nothing on standard error.
 #
 #   cmake -DBINARY=... -DNAME=... -DDIR=<this folder> -DWORK=<scratch folder> -P run_transcript.cmake
 #
 # With -DUPDATE=ON it writes NAME.chk instead, for when the game's texts change on purpose.
 file(READ ${DIR}/${NAME}.in script)
+# A line "#include FILE" is FILE's lines (FILE relative to this folder): the winning path is
+# written once, in tests/walkthrough.keys.
+while(script MATCHES "(^|\n)#include ([^\n]*)")
+  file(READ ${DIR}/${CMAKE_MATCH_2} included)
+  string(REGEX REPLACE "\n$" "" included "${included}")
+  string(REPLACE "#include ${CMAKE_MATCH_2}" "${included}" script "${script}")
+endwhile()
 # A note is a line that begins with "#": it goes together with the line end before it.
 string(REGEX REPLACE "\n#[^\n]*" "" script "\n${script}")
 string(SUBSTRING "${script}" 1 -1 script)
