@@ -90,9 +90,9 @@ TEST(KeyTranslation, KeysGiveTheGamesKeyEventsAndTheGamesKeysAreKeptFromTheBrows
         {"1", "Digit1", kAlt, "sp 120", true},
         {"й", "KeyQ", kAlt, "sp 16", true},  // Cyrillic: by the key's place
         {"ä", "Quote", kAlt, "sp 0", true},
-        // Enter and Backspace stay what they are, as on the terminal: they never vanish.
-        {"Enter", "Enter", kAlt, "ch 13", true},
-        {"Backspace", "Backspace", kAlt, "ch 8", true},
+        // Alt with Enter and Backspace, known keys here, are the PC's keys without character.
+        {"Enter", "Enter", kAlt, "sp 28", true},
+        {"Backspace", "Backspace", kAlt, "sp 14", true},
         {"ArrowUp", "ArrowUp", kAlt, "sp 72", true},
         // Ctrl: control characters, by the letter the key types, or by its place where the
         // layout's letters are not Latin.
@@ -103,7 +103,7 @@ TEST(KeyTranslation, KeysGiveTheGamesKeyEventsAndTheGamesKeysAreKeptFromTheBrows
         {"[", "BracketLeft", kCtrl, "ch 27", true},
         {"]", "BracketRight", kCtrl, "ch 29", true},
         {"2", "Digit2", kCtrl, "sp 3", true},
-        {" ", "Space", kCtrl, "sp 3", true},
+        {" ", "Space", kCtrl, "ch 32", true},
         {"c", "KeyC", kCtrl | kAlt, "sp 0", true},
         // The break key.
         {"\\", "Backslash", kCtrl, "break", true},
