@@ -54,6 +54,7 @@ scenario_kitty_shift_and_ctrl_pause() { standin kitty_shift_ends_pause_and_ctrl_
 scenario_legacy_terminal_gets_nothing_new() { standin legacy_terminal_gets_nothing_new; }
 scenario_silent_terminal_first_frame() { standin silent_terminal_first_frame_not_held; }
 scenario_late_answer_is_not_typed() { standin late_answer_is_not_typed; }
+scenario_split_answer_is_never_typed() { standin split_answer_is_never_typed; }
 
 # Every way out leaves the cursor shown and of the terminal's own shape, the flags popped.
 scenario_way_out_normal_end() { standin way_out_normal_end; }
