@@ -9,8 +9,7 @@
 namespace console::pc_keyboard {
 
 namespace {
-constexpr std::uint8_t kBackspace = 8, kTab = 9, kLineFeed = 10, kEnter = 13, kEsc = 27,
-                       kDel = 127;
+constexpr std::uint8_t kBackspace = 8, kTab = 9, kLineFeed = 10, kEnter = 13, kEsc = 27, kDel = 127;
 }  // namespace
 
 InputEvent edit_key(EditKey key, Modifiers held) {
@@ -38,8 +37,7 @@ InputEvent edit_key(EditKey key, Modifiers held) {
 }
 
 std::uint8_t alt_code(char32_t key) {
-    constexpr std::u32string_view rows[] = {U"qwertyuiop", U"asdfghjkl", U"zxcvbnm",
-                                            U"1234567890"};
+    constexpr std::u32string_view rows[] = {U"qwertyuiop", U"asdfghjkl", U"zxcvbnm", U"1234567890"};
     constexpr std::uint8_t row_start[] = {16, 30, 44, 120};
     if (key == '-') return 130;
     if (key == '=') return 131;
@@ -52,8 +50,10 @@ std::uint8_t alt_code(char32_t key) {
 }
 
 InputEvent ctrl_key(char32_t key) {
-    if (key >= 'a' && key <= 'z') return InputEvent::character(static_cast<std::uint8_t>(key - 'a' + 1));
-    if (key >= 'A' && key <= 'Z') return InputEvent::character(static_cast<std::uint8_t>(key - 'A' + 1));
+    if (key >= 'a' && key <= 'z')
+        return InputEvent::character(static_cast<std::uint8_t>(key - 'a' + 1));
+    if (key >= 'A' && key <= 'Z')
+        return InputEvent::character(static_cast<std::uint8_t>(key - 'A' + 1));
     switch (key) {
         case '\\':
         case '4':  // the game's own: where \ needs AltGr, Ctrl-4 is the terminal's Ctrl-\ .

@@ -133,8 +133,8 @@ KeyResult translate_key(const DomKey& dom) {
 
     // Ctrl+Break is Ctrl+Pause; browsers call it Pause, or Cancel where the system does. The
     // keyboards before it had Ctrl+Scroll Lock.
-    const bool break_key = dom.key == "Pause" || dom.key == "Cancel" || dom.code == "Pause" ||
-                           dom.key == "ScrollLock";
+    const bool break_key =
+        dom.key == "Pause" || dom.key == "Cancel" || dom.code == "Pause" || dom.key == "ScrollLock";
     if (held.ctrl && break_key) return taken(InputEvent::break_key());
 
     const NamedKey* named = find_named(dom.key);

@@ -55,6 +55,7 @@ struct Row {
 // - Ctrl+Space: a space, as on the PC; the terminal's NUL is Ctrl+2's too, the key without
 //   character 3.
 TEST(PcKeyboard, OneKeyGivesOneAnswerWhereverItCanBeTold) {
+    // clang-format off
     const std::vector<Row> rows = {
         {"Alt+Enter", Legacy{"\033\r", "ch 27, ch 13"}, "\033[13;3u", {{"Enter", "Enter", kAlt}},
          "sp 28"},
@@ -93,6 +94,7 @@ TEST(PcKeyboard, OneKeyGivesOneAnswerWhereverItCanBeTold) {
         {"◘, which shares its byte with Backspace", Legacy{"◘", "ch 63"}, "\033[0;;9688u",
          {{"◘", "", 0}}, "ch 63"},
     };
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.key);
         if (row.legacy) {
@@ -117,7 +119,7 @@ TEST(PcKeyboard, TextIsTypedAlikeByEveryFrontEnd) {
     const std::vector<Text> texts = {
         {"a line feed inside", "a\nb\r\n", "ch 97, ch 13, ch 98, ch 13"},
         {"CR, LF and CR LF", "a\rb\nc\r\n", "ch 97, ch 13, ch 98, ch 13, ch 99, ch 13"},
-        {"Tab kept, controls dropped", "ä\t\033\x1c\b\x7f" "b\n", "ch 132, ch 9, ch 98, ch 13"},
+        {"Tab kept, controls dropped", "ä\t\033\x1c\b\177b\n", "ch 132, ch 9, ch 98, ch 13"},
         {"glyphs that cannot be typed", "◘♪←€\n", "ch 63, ch 63, ch 63, ch 63, ch 13"},
     };
     const plain::Charset utf8;
