@@ -2,7 +2,8 @@
 // when input has paused, so it never reads a file descriptor itself. The sequences it knows
 // live in one table in key_decoder.cpp; the keys of the kitty keyboard protocol (CSI ... u)
 // are decoded beside it, and the terminal's answers to the protocol query are noted, never
-// typed.
+// typed. Which key event a key gives with its modifiers, and how a paste is typed, are the PC
+// keyboard's rules (console/pc_keyboard.hpp), which the other front ends follow too.
 #pragma once
 
 #include <chrono>
