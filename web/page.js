@@ -5,12 +5,12 @@
 // Browser events it uses, and where they are defined:
 // - keydown on a hidden textarea that holds the focus: KeyboardEvent's key and code values and
 //   getModifierState('AltGraph') (UI Events, UI Events KeyboardEvent key and code values). Keys
-//   are translated by the game's own code (src/web/key_translation.cpp), as the terminal's key
-//   decoder reads the same keys.
+//   become key events in the game's own code (src/web/key_translation.cpp), by the PC keyboard's
+//   rules that the terminal's key decoder follows too.
 // - beforeinput (inputType, Input Events Level 2) and compositionend (UI Events) for text that
 //   comes without a keydown: input methods, phone keyboards, dictation.
-// - paste (Clipboard API and events) and drop (HTML drag and drop): text under the rules of a
-//   bracketed paste.
+// - paste (Clipboard API and events) and drop (HTML drag and drop): text typed as text, as a
+//   terminal's bracketed paste is.
 // - focus and blur (UI Events), visibilitychange (HTML, Page Visibility), resize and a
 //   resolution media query (CSSOM View), prefers-reduced-motion (Media Queries Level 5).
 import {VgaScreen, WIDTH, HEIGHT} from './vga.js';
@@ -111,11 +111,18 @@ function writeScreenText() {
     screenText.textContent = rows.join('\n');
 }
 
-// Calls an export of the game with strings in its memory, on its stack.
+// A lone surrogate as U+FFFD: the copy into the game's memory (emscripten's stringToUTF8)
+// would take the code unit after it as its pair, and so swallow the next character.
+const LONE_SURROGATE = /[\ud800-\udbff](?![\udc00-\udfff])|(?<![\ud800-\udbff])[\udc00-\udfff]/g;
+function wellFormed(s) {
+    return s.replace(LONE_SURROGATE, '\ufffd');
+}
+
+// Calls an export of the game with strings in its memory, on its stack, as whole characters.
 function withStrings(strings, call) {
     const top = game.stackSave();
     try {
-        return call(...strings.map((s) => {
+        return call(...strings.map(wellFormed).map((s) => {
             const size = game.lengthBytesUTF8(s) + 1;
             const at = game.stackAlloc(size);
             game.stringToUTF8(s, at, size);

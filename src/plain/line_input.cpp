@@ -3,12 +3,13 @@
 #include <algorithm>
 
 #include "console/line_editor.hpp"
+#include "console/pc_keyboard.hpp"
 
 namespace plain {
 
 namespace {
 constexpr char kLf = '\n', kCr = '\r';
-constexpr std::uint8_t kBackspace = 8, kTab = 9, kEnter = 13, kEsc = 27, kDel = 127;
+constexpr std::uint8_t kEnter = 13, kEsc = 27;
 }  // namespace
 
 void LineSplitter::feed(std::string_view bytes) {
@@ -51,7 +52,7 @@ std::string line_text(std::string_view line) {
     while (i < line.size()) {
         const unsigned char c = at(i++);
         if (c != kEsc) {
-            if (c >= 0x20 ? c != kDel : c == kTab) text.push_back(static_cast<char>(c));
+            if (console::pc_keyboard::TextKeys::kept(c)) text.push_back(static_cast<char>(c));
             continue;
         }
         // ESC [ and ESC O begin a sequence: parameter and intermediate bytes (0x20-0x3F), then
@@ -74,11 +75,9 @@ std::vector<console::InputEvent> line_keys(std::string_view cp437) {
     const std::size_t n = std::min(cp437.size(), console::LineEditor::kMaxLength);
     keys.reserve(n + 1);
     for (std::size_t i = 0; i < n; ++i) {
-        auto c = static_cast<std::uint8_t>(cp437[i]);
-        // The glyphs that share their byte with Backspace, Enter and Esc (◘ ♪ ←) would edit or
-        // end the line as keys; like every other character they are text here, so they stand
-        // for a character the code page cannot give as a key.
-        if (c == kBackspace || c == kEnter || c == kEsc) c = '?';
+        // The glyphs that share their byte with Backspace, Enter and Esc (◘ ♪ ←) cannot be
+        // typed: they stand for a character the code page cannot give as a key.
+        const auto c = console::pc_keyboard::typable(static_cast<std::uint8_t>(cp437[i]));
         keys.push_back(console::InputEvent::character(c));
     }
     keys.push_back(console::InputEvent::character(kEnter));

@@ -6,12 +6,12 @@
 #include <optional>
 #include <string_view>
 
-#include "console/cp437.hpp"
+#include "console/pc_keyboard.hpp"
 
 namespace terminal {
 namespace {
 
-using console::unicode_to_cp437;
+namespace pc = console::pc_keyboard;
 
 enum class Action : std::uint8_t { special, character, paste_begin, paste_end };
 
@@ -111,21 +111,6 @@ constexpr std::uint8_t kDel = 127;
 constexpr auto character = InputEvent::character;
 constexpr auto special = InputEvent::special;
 constexpr auto break_key = InputEvent::break_key;
-
-// The PC's extended code for Alt with the key that typed `byte`; 0 where the PC has none that
-// the game could tell apart.
-std::uint8_t alt_code(std::uint8_t byte) {
-    constexpr std::string_view rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm", "1234567890"};
-    constexpr std::uint8_t row_start[] = {16, 30, 44, 120};
-    if (byte == '-') return 130;
-    if (byte == '=') return 131;
-    const char c = static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte);
-    for (std::size_t r = 0; r < std::size(rows); ++r) {
-        const auto at = rows[r].find(c);
-        if (at != std::string_view::npos) return static_cast<std::uint8_t>(row_start[r] + at);
-    }
-    return 0;
-}
 
 // The sequence in `held` (ESC, introducer, parameter and intermediate bytes) ended by
 // `final_byte`, with modifiers stripped: only the introducer, the first parameter and the final
@@ -238,76 +223,32 @@ constexpr std::array<InputEvent, 18> kKeypad = {
     InputEvent::special(kEnd),    InputEvent::special(kInsert),   InputEvent::special(kDelete),
 };
 
-// A typed character as the screen's byte: what code page 437 lacks is "?", and so are the
-// glyphs that share their byte with Backspace, Enter and Esc (◘ ♪ ←), which as key events would
-// edit or end the line.
-InputEvent typed(char32_t c) {
-    auto cp437 = unicode_to_cp437(c);
-    if (cp437 == 8 || cp437 == 13 || cp437 == 27) cp437.reset();
-    return InputEvent::character(cp437.value_or('?'));
-}
-
-// What Ctrl does to an ASCII key, as terminals map it to a control code (the protocol's
-// "legacy ctrl mapping"); 0 for a key that Ctrl leaves alone. Ctrl-2 (and Ctrl-Space, Ctrl-@)
-// give the PC's key without character 3, returned as 0x100.
-std::uint32_t ctrl_code(std::uint32_t key) {
-    if (key >= 'a' && key <= 'z') return key - 'a' + 1;
-    switch (key) {
-        case ' ':
-        case '@':
-        case '2':
-            return 0x100;
-        case '[':
-        case '3':
-            return 27;
-        case '\\':
-        case '4':
-            return 28;
-        case ']':
-        case '5':
-            return 29;
-        case '^':
-        case '6':
-        case '~':
-            return 30;
-        case '_':
-        case '7':
-        case '/':
-            return 31;
-        case '?':
-        case '8':
-            return 127;
-        default:
-            return 0;
-    }
-}
-
-// One key report as the key events the legacy bytes of the same key would give, so that the
-// game sees the same keys either way; a modifier pressed alone is a press without key event,
-// a release is nothing, and a repeat types again, as a held key does on the PC.
+// One key report as the key events the PC gives for the same key: the protocol names the key
+// and its modifiers, so nothing here is guessed from bytes. A modifier pressed alone is a press
+// without key event, a release is nothing, and a repeat types again, as a held key does on the
+// PC.
 void kitty_key(const KittyKey& key, std::vector<InputEvent>& out) {
     using namespace kitty;
     // Numbers beyond the protocol's are no key a terminal reports.
     if (key.event == 3 || key.code >= Params::kTooLarge || key.modifiers > 0xFF) return;
-    const bool shift = key.modifiers & kShift, alt = key.modifiers & kAlt,
-               ctrl = key.modifiers & kCtrl;
-    if (ctrl && (key.code == kPause || key.code == kScrollLock))
+    const pc::Modifiers held{(key.modifiers & kShift) != 0, (key.modifiers & kCtrl) != 0,
+                             (key.modifiers & kAlt) != 0};
+    if (held.ctrl && (key.code == kPause || key.code == kScrollLock))
         return out.push_back(InputEvent::break_key());  // Ctrl-Break, and the 83-key board's
     if ((key.code >= kLeftShift && key.code <= kIsoLevel5Shift) || key.code == kCapsLock ||
         key.code == kScrollLock || key.code == kNumLock)
         return out.push_back(InputEvent::press());
     switch (key.code) {
-        // Enter and Backspace stay what they are with any modifier, since a key that ends or
-        // edits a line must never turn into a blank; Ctrl-Enter is the PC's line feed.
         case kEnterKey:
+            return out.push_back(pc::edit_key(pc::EditKey::enter, held));
         case kKeypadEnter:
-            return out.push_back(InputEvent::character(ctrl ? 10 : 13));
+            return out.push_back(pc::edit_key(pc::EditKey::keypad_enter, held));
         case kBackspaceKey:
-            return out.push_back(InputEvent::character(kBackspace));
+            return out.push_back(pc::edit_key(pc::EditKey::backspace, held));
         case kEscapeKey:
-            return out.push_back(alt ? InputEvent::special(1) : InputEvent::character(kEsc));
+            return out.push_back(pc::edit_key(pc::EditKey::escape, held));
         case kTabKey:
-            return out.push_back(shift ? InputEvent::special(15) : InputEvent::character('\t'));
+            return out.push_back(pc::edit_key(pc::EditKey::tab, held));
         case kKeypadBegin:
             return out.push_back(InputEvent::special(76));
         default:
@@ -323,25 +264,17 @@ void kitty_key(const KittyKey& key, std::vector<InputEvent>& out) {
     // without a key event, as on the PC.
     if (key.code >= kPrivateUseFirst && key.code <= kPrivateUseLast)
         return out.push_back(InputEvent::press());
-    if (ctrl && !alt) {
-        const std::uint32_t code = ctrl_code(key.code);
-        if (code == 28) return out.push_back(InputEvent::break_key());
-        if (code == 0x100) return out.push_back(InputEvent::special(3));
-        if (code != 0) return out.push_back(InputEvent::character(static_cast<std::uint8_t>(code)));
-    }
-    if (alt) {
-        const std::uint8_t ascii = key.code < 0x80 ? static_cast<std::uint8_t>(key.code) : 0;
-        return out.push_back(InputEvent::special(ascii != 0 ? alt_code(ascii) : 0));
-    }
+    if (held.ctrl || held.alt) return out.push_back(pc::combination(key.code, held));
     if (key.text_size > 0) {
-        for (std::size_t i = 0; i < key.text_size; ++i) out.push_back(typed(key.text[i]));
+        for (std::size_t i = 0; i < key.text_size; ++i)
+            out.push_back(InputEvent::of(pc::typed(key.text[i])));
         return;
     }
     // No text reported: the key's own character, shifted as Shift and Caps Lock say.
-    char32_t c = shift && key.shifted != 0 ? key.shifted : key.code;
-    const bool upper = shift != ((key.modifiers & kCapsLockOn) != 0);
+    char32_t c = held.shift && key.shifted != 0 ? key.shifted : key.code;
+    const bool upper = held.shift != ((key.modifiers & kCapsLockOn) != 0);
     if (key.shifted == 0 && upper && c >= 'a' && c <= 'z') c = c - 'a' + 'A';
-    if (c >= 0x20) out.push_back(typed(c));
+    if (c >= 0x20) out.push_back(InputEvent::of(pc::typed(c)));
 }
 
 }  // namespace
@@ -354,6 +287,7 @@ void KeyDecoder::feed(std::uint8_t byte, std::vector<InputEvent>& out) {
             return escape(byte, out);
         case State::csi:
         case State::ss3:
+        case State::reply:
             return sequence(byte, out);
         case State::mouse:
             return mouse(byte, out);
@@ -365,11 +299,19 @@ void KeyDecoder::feed(std::uint8_t byte, std::vector<InputEvent>& out) {
 bool KeyDecoder::pending() const {
     // A paste arrives in one burst and is closed by its end marker; a pause inside it must not
     // turn half a marker into typed keys, so nothing in a paste waits for the timeout.
-    return state_ != State::ground && !in_paste_;
+    // A reply is never a key, so what is held of one waits for its rest however long it takes.
+    if (state_ == State::ground || state_ == State::reply || in_paste_) return false;
+    return !answer_begun();
+}
+
+bool KeyDecoder::answer_begun() const {
+    // The keyboard protocol's answer has come, so the device attributes' answer, sent right
+    // behind it, is on its way: an ESC or ESC [ now is its start, cut by a slow link.
+    return attributes_due_ && (held_ == "\033" || held_ == "\033[");
 }
 
 void KeyDecoder::timeout(std::vector<InputEvent>& out) {
-    if (in_paste_) return;
+    if (in_paste_ || answer_begun()) return;
     switch (state_) {
         case State::ground:
             return;
@@ -379,8 +321,11 @@ void KeyDecoder::timeout(std::vector<InputEvent>& out) {
         case State::csi:
         case State::ss3:
             // ESC [ and ESC O followed by silence were Alt+[ and Alt+O, not a sequence.
-            if (held_.size() == 2 && !overflow_) out.push_back(special(alt_code(held_[1])));
+            if (held_.size() == 2 && !overflow_) out.push_back(special(pc::alt_code(held_[1])));
             break;
+        case State::reply:
+            // A slow link cut the terminal's answer: the rest is on its way.
+            return;
         case State::mouse:
             break;
         case State::utf8:
@@ -412,9 +357,7 @@ void KeyDecoder::ground(std::uint8_t byte, std::vector<InputEvent>& out) {
     }
     if (byte >= 0x80) return start_utf8(byte, false, out);
     if (in_paste_) {
-        // Pasted text may not edit the line or break the game: only text, Tab and line ends.
-        if ((byte >= 0x20 && byte < kDel) || byte == '\t' || byte == '\r' || byte == '\n')
-            out.push_back(character(byte));
+        if (const auto key = pasted_.key(byte)) out.push_back(InputEvent::of(*key));
         return;
     }
     switch (byte) {
@@ -460,7 +403,8 @@ void KeyDecoder::escape(std::uint8_t byte, std::vector<InputEvent>& out) {
     }
     if (byte == kBreakByte) return out.push_back(break_key());  // Alt does not disarm the break
     if (byte >= 0x80) return start_utf8(byte, true, out);
-    out.push_back(special(alt_code(byte)));
+    if (byte == '\t') return out.push_back(pc::edit_key(pc::EditKey::tab, {.alt = true}));
+    out.push_back(special(pc::alt_code(byte)));
 }
 
 // CSI and SS3 follow one grammar: parameter bytes 0x30-0x3F, intermediate bytes 0x20-0x2F and a
@@ -473,6 +417,11 @@ void KeyDecoder::sequence(std::uint8_t byte, std::vector<InputEvent>& out) {
         return feed(byte, out);
     }
     if (state_ == State::csi && held_.size() == 2) {
+        if (byte == '?') {  // a private marker: no key has one, only the terminal's answers
+            state_ = State::reply;
+            held_.push_back(static_cast<char>(byte));
+            return;
+        }
         if (byte == '[') {  // the Linux console's ESC [ [ letter
             held_.push_back(static_cast<char>(byte));
             return;
@@ -493,14 +442,17 @@ void KeyDecoder::sequence(std::uint8_t byte, std::vector<InputEvent>& out) {
 
 void KeyDecoder::abandon_sequence(std::vector<InputEvent>& out) {
     // Nothing came after ESC [ or ESC O: those were Alt+[ and Alt+O, as after a pause.
-    if (held_.size() == 2 && !in_paste_) out.push_back(special(alt_code(held_[1])));
+    if (held_.size() == 2 && !in_paste_) out.push_back(special(pc::alt_code(held_[1])));
     reset();
 }
 
 bool KeyDecoder::take_reply(std::uint8_t final_byte) {
     if (held_.size() < 3 || held_[1] != '[' || held_[2] != '?') return false;
-    if (final_byte == 'u') replies_.keyboard_flags = true;
-    if (final_byte == 'c') replies_.device_attributes = true;
+    if (final_byte == 'u') replies_.keyboard_flags = attributes_due_ = true;
+    if (final_byte == 'c') {
+        replies_.device_attributes = true;
+        attributes_due_ = false;
+    }
     return true;
 }
 
@@ -536,6 +488,7 @@ void KeyDecoder::finish_sequence(std::uint8_t final_byte, std::vector<InputEvent
             if (!in_paste_) out.push_back(character(s->code));
             break;
         case Action::paste_begin:
+            if (!in_paste_) pasted_ = {};
             in_paste_ = true;
             break;
         case Action::paste_end:
@@ -574,11 +527,11 @@ void KeyDecoder::utf8(std::uint8_t byte, std::vector<InputEvent>& out) {
         return;
     }
     if (alt) return out.push_back(special(0));  // Alt with a letter the PC has no code for
-    auto cp437 = unicode_to_cp437(result.ch);
-    // The glyphs that share their byte with Backspace, Enter and Esc (◘ ♪ ←) cannot arrive as
-    // themselves: as key events they would edit or end the line, typed or pasted.
-    if (cp437 == 8 || cp437 == 13 || cp437 == 27) cp437.reset();
-    out.push_back(character(cp437.value_or('?')));
+    if (in_paste_) {
+        if (const auto key = pasted_.key(result.ch)) out.push_back(InputEvent::of(*key));
+        return;
+    }
+    out.push_back(InputEvent::of(pc::typed(result.ch)));
 }
 
 }  // namespace terminal

@@ -2,7 +2,8 @@
 // when input has paused, so it never reads a file descriptor itself. The sequences it knows
 // live in one table in key_decoder.cpp; the keys of the kitty keyboard protocol (CSI ... u)
 // are decoded beside it, and the terminal's answers to the protocol query are noted, never
-// typed.
+// typed. Which key event a key gives with its modifiers, and how a paste is typed, are the PC
+// keyboard's rules (console/pc_keyboard.hpp), which the other front ends follow too.
 #pragma once
 
 #include <chrono>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "console/keyboard.hpp"
+#include "console/pc_keyboard.hpp"
 #include "console/utf8.hpp"
 
 namespace terminal {
@@ -42,6 +44,9 @@ class KeyDecoder {
     // Input paused: settle what is held (a lone Esc becomes Esc; a broken UTF-8 character "?";
     // ESC [ or ESC O with nothing after them Alt+[ or Alt+O; an unfinished escape sequence is
     // dropped). Inside a bracketed paste it changes nothing: the paste waits for its end marker.
+    // Nor does it change a terminal's answer cut short by a slow link (CSI ? and on, or ESC and
+    // ESC [ between the keyboard flags' answer and the attributes' that always follows): no key
+    // starts so, and its rest comes later. Such an answer is not pending().
     void timeout(std::vector<InputEvent>& out);
 
     // Inside a bracketed paste, whose text cannot edit the line or break the game.
@@ -62,7 +67,8 @@ class KeyDecoder {
     // swallowed up to its final byte without being stored.
     static constexpr std::size_t kMaxHeld = 64;
 
-    enum class State { ground, escape, csi, ss3, mouse, utf8 };
+    // reply: CSI ?, the start of a terminal's answer, which no key report has.
+    enum class State { ground, escape, csi, ss3, reply, mouse, utf8 };
 
     void ground(std::uint8_t byte, std::vector<InputEvent>& out);
     void escape(std::uint8_t byte, std::vector<InputEvent>& out);
@@ -72,6 +78,7 @@ class KeyDecoder {
     void start_utf8(std::uint8_t lead, bool alt, std::vector<InputEvent>& out);
     void finish_sequence(std::uint8_t final_byte, std::vector<InputEvent>& out);
     bool take_reply(std::uint8_t final_byte);
+    bool answer_begun() const;
     void abandon_sequence(std::vector<InputEvent>& out);
     void reset();
 
@@ -82,7 +89,9 @@ class KeyDecoder {
     bool overflow_ = false;      // the sequence outgrew kMaxHeld: drop it at its end
     int mouse_left_ = 0;         // raw bytes of an old-style mouse report still to skip
     bool in_paste_ = false;      // between the start and end markers of a bracketed paste
+    console::pc_keyboard::TextKeys pasted_;  // the paste's text, its line ends as Enter
     TerminalReplies replies_;
+    bool attributes_due_ = false;  // the keyboard flags were answered, the attributes not yet
 };
 
 }  // namespace terminal

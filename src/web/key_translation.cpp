@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "console/pc_keyboard.hpp"
 #include "console/utf8.hpp"
-#include "terminal/key_decoder.hpp"
 
 namespace web {
 namespace {
@@ -14,49 +14,56 @@ namespace {
 using console::InputEvent;
 using namespace modifier;
 
+namespace pc = console::pc_keyboard;
+
 struct NamedKey {
-    std::string_view key;    // the KeyboardEvent.key value
-    std::string_view bytes;  // what xterm sends for it, without modifiers
+    std::string_view key;  // the KeyboardEvent.key value
+    // The PC key whose code changes with a modifier, or else the key's extended code, which
+    // it keeps with any modifier.
+    std::optional<pc::EditKey> edit;
+    std::uint8_t extended = 0;
 };
 
-// Every named key the game reads. xterm would add a modifier parameter (CSI 1;5A for Ctrl+Up);
-// the key decoder strips those, so the plain sequence gives the same key event.
+using namespace console::extended;
+using enum pc::EditKey;
+
+// Every named key the game reads.
 constexpr NamedKey kNamedKeys[] = {
-    {"Enter", "\r"},
-    {"Backspace", "\x7f"},
-    {"Tab", "\t"},
-    {"Escape", "\x1b"},
-    {"ArrowUp", "\x1b[A"},
-    {"ArrowDown", "\x1b[B"},
-    {"ArrowRight", "\x1b[C"},
-    {"ArrowLeft", "\x1b[D"},
-    {"Home", "\x1b[H"},
-    {"End", "\x1b[F"},
-    {"PageUp", "\x1b[5~"},
-    {"PageDown", "\x1b[6~"},
-    {"Insert", "\x1b[2~"},
-    {"Delete", "\x1b[3~"},
-    {"Clear", "\x1b[E"},  // the number pad's 5 with Num Lock off
-    {"F1", "\x1bOP"},
-    {"F2", "\x1bOQ"},
-    {"F3", "\x1bOR"},
-    {"F4", "\x1bOS"},
-    {"F5", "\x1b[15~"},
-    {"F6", "\x1b[17~"},
-    {"F7", "\x1b[18~"},
-    {"F8", "\x1b[19~"},
-    {"F9", "\x1b[20~"},
-    {"F10", "\x1b[21~"},
-    {"F11", "\x1b[23~"},
-    {"F12", "\x1b[24~"},
-    {"F13", "\x1b[25~"},
-    {"F14", "\x1b[26~"},
-    {"F15", "\x1b[28~"},
-    {"F16", "\x1b[29~"},
-    {"F17", "\x1b[31~"},
-    {"F18", "\x1b[32~"},
-    {"F19", "\x1b[33~"},
-    {"F20", "\x1b[34~"},
+    {"Enter", enter},
+    {"Backspace", backspace},
+    {"Tab", tab},
+    {"Escape", escape},
+    {"ArrowUp", {}, kUp},
+    {"ArrowDown", {}, kDown},
+    {"ArrowRight", {}, kRight},
+    {"ArrowLeft", {}, kLeft},
+    {"Home", {}, kHome},
+    {"End", {}, kEnd},
+    {"PageUp", {}, kPageUp},
+    {"PageDown", {}, kPageDown},
+    {"Insert", {}, kInsert},
+    {"Delete", {}, kDelete},
+    {"Clear", {}, 76},  // the number pad's 5 with Num Lock off
+    {"F1", {}, kF1},
+    {"F2", {}, kF1 + 1},
+    {"F3", {}, kF1 + 2},
+    {"F4", {}, kF1 + 3},
+    {"F5", {}, kF1 + 4},
+    {"F6", {}, kF1 + 5},
+    {"F7", {}, kF1 + 6},
+    {"F8", {}, kF1 + 7},
+    {"F9", {}, kF1 + 8},
+    {"F10", {}, kF1 + 9},
+    {"F11", {}, 133},  // F11 and F12 have codes of their own; past them the PC has none
+    {"F12", {}, 134},
+    {"F13", {}, 0},
+    {"F14", {}, 0},
+    {"F15", {}, 0},
+    {"F16", {}, 0},
+    {"F17", {}, 0},
+    {"F18", {}, 0},
+    {"F19", {}, 0},
+    {"F20", {}, 0},
 };
 
 const NamedKey* find_named(std::string_view key) {
@@ -97,12 +104,8 @@ std::optional<char> us_character(std::string_view code) {
     return std::nullopt;
 }
 
-KeyResult decode(std::string_view bytes) {
-    terminal::KeyDecoder decoder;
-    KeyResult result{{}, true};
-    for (char b : bytes) decoder.feed(static_cast<std::uint8_t>(b), result.events);
-    decoder.timeout(result.events);  // a lone Esc is Esc
-    return result;
+KeyResult taken(InputEvent event) {
+    return {{event}, true};
 }
 
 KeyResult press() {
@@ -117,28 +120,22 @@ std::optional<char> control_letter(char32_t c, std::string_view code) {
     return std::nullopt;
 }
 
-// Ctrl with a character other than a letter: the control byte a terminal sends, as the PC's
-// keyboard gives it. Ctrl with + - 0 is left to the browser's zoom.
-std::optional<std::string> control_symbol(char32_t c, std::string_view code) {
-    if (c == '@' || c == ' ' || code == "Digit2") return std::string(1, '\0');
-    if (c == '[') return "\x1b";
-    if (c == ']') return "\x1d";
-    if (c == '^' || code == "Digit6") return "\x1e";
-    if (c == '_') return "\x1f";
-    return std::nullopt;
-}
-
 }  // namespace
 
 KeyResult translate_key(const DomKey& dom) {
     unsigned mods = dom.modifiers;
-    // AltGr reports Ctrl and Alt as well on some systems; a character it types is just that.
-    if (mods & kAltGraph) mods &= ~(kCtrl | kAlt);
-    const bool shift = mods & kShift, ctrl = mods & kCtrl, alt = mods & kAlt;
+    const bool alt_graph = mods & kAltGraph;
+    // AltGr types a character. Where it reports Ctrl and Alt as well (Windows) Ctrl cannot be
+    // told from it, and the character is typed; where it does not, Ctrl held with it is Ctrl,
+    // so that Ctrl+AltGr+\ is Ctrl-\ on layouts that need AltGr for the backslash.
+    if (alt_graph) mods &= (mods & kCtrl) && (mods & kAlt) ? ~(kCtrl | kAlt) : ~kAlt;
+    const pc::Modifiers held{(mods & kShift) != 0, (mods & kCtrl) != 0, (mods & kAlt) != 0};
 
-    // Ctrl+Pause is Ctrl+Break; browsers call it Pause, or Cancel where the system does.
-    const bool pause_key = dom.key == "Pause" || dom.key == "Cancel" || dom.code == "Pause";
-    if (ctrl && pause_key) return {{InputEvent::break_key()}, true};
+    // Ctrl+Break is Ctrl+Pause; browsers call it Pause, or Cancel where the system does. The
+    // keyboards before it had Ctrl+Scroll Lock.
+    const bool break_key =
+        dom.key == "Pause" || dom.key == "Cancel" || dom.code == "Pause" || dom.key == "ScrollLock";
+    if (held.ctrl && break_key) return taken(InputEvent::break_key());
 
     const NamedKey* named = find_named(dom.key);
     const std::optional<char32_t> c = named ? std::nullopt : single_character(dom.key);
@@ -150,41 +147,32 @@ KeyResult translate_key(const DomKey& dom) {
 
     if (named) {
         // Tab switching and Shift+Insert's paste stay the browser's.
-        if (ctrl && (dom.key == "Tab" || dom.key == "PageUp" || dom.key == "PageDown")) return {};
-        if (shift && dom.key == "Insert") return {};
-        if (shift && dom.key == "Tab") return decode("\x1b[Z");
-        // Alt sends ESC before a key of one byte, as xterm's metaSendsEscape does; but Enter and
-        // Backspace stay what they are with any modifier, as on the terminal, since a key that
-        // ends or edits a line must never turn into a blank (or into Esc and itself).
-        const bool edits_line = dom.key == "Enter" || dom.key == "Backspace";
-        if (alt && !edits_line && named->bytes.size() == 1)
-            return decode("\x1b" + std::string(named->bytes));
-        return decode(named->bytes);
+        if (held.ctrl && (dom.key == "Tab" || dom.key == "PageUp" || dom.key == "PageDown"))
+            return {};
+        if (held.shift && dom.key == "Insert") return {};
+        if (!named->edit) return taken(InputEvent::special(named->extended));
+        const bool keypad = dom.code == "NumpadEnter" && named->edit == enter;
+        return taken(pc::edit_key(keypad ? keypad_enter : *named->edit, held));
     }
 
-    if (ctrl) {
-        if (*c == '\\') return {{InputEvent::break_key()}, true};  // Ctrl+\ as on the terminal
-        std::optional<std::string> bytes;
-        if (const auto letter = control_letter(*c, dom.code)) {
-            // Ctrl+V pastes; Ctrl+Shift with a letter is the browser's (developer tools, a
-            // closed tab brought back).
-            if (*letter == 'v' || shift) return {};
-            bytes = std::string(1, static_cast<char>(*letter & 0x1F));
-        } else {
-            bytes = control_symbol(*c, dom.code);
-        }
-        if (!bytes) return {};
-        return decode(alt ? "\x1b" + *bytes : *bytes);
+    if (!held.ctrl && !held.alt) return taken(InputEvent::of(pc::typed(*c)));
+    // Ctrl and Alt combinations are named after the key: its letter, or its place on a US
+    // keyboard where the layout's character is no ASCII (Cyrillic, Greek, ä). With AltGr the
+    // key is what AltGr made of it.
+    const std::string_view place = alt_graph ? std::string_view() : dom.code;
+    std::optional<char32_t> key;
+    if (held.ctrl && !held.alt) {
+        key = control_letter(*c, place);
+        // Ctrl+V pastes; Ctrl+Shift with a letter is the browser's (developer tools, a closed
+        // tab brought back); Ctrl with + - 0 zooms.
+        if (key && (*key == 'v' || held.shift)) return {};
+        if (*c == '+' || *c == '-' || *c == '0') return {};
     }
-
-    std::string text;
-    if (alt && *c >= 0x80) {
-        // The PC's Alt combinations are named after the key: on a layout whose letters are not
-        // Latin, Alt+Q is Alt+Q by its place.
-        if (const auto us = us_character(dom.code)) text = std::string(1, *us);
-    }
-    if (text.empty()) console::append_utf8(text, *c);
-    return decode(alt ? "\x1b" + text : text);
+    if (!key) key = *c < 0x80 ? *c : us_character(place).value_or(*c);
+    const InputEvent event = pc::combination(*key, held);
+    // A combination that gives no character (Ctrl+8, Ctrl+1: tab switching) stays the
+    // browser's too, and still ends a pause.
+    return {{event}, event.kind != InputEvent::Kind::press};
 }
 
 }  // namespace web

@@ -1,7 +1,7 @@
 // Browser keys to the game's input: a KeyboardEvent (its `key` and `code` values, UI Events'
-// KeyboardEvent key and code values) becomes the bytes xterm would send for the same key, and
-// those go through the terminal's own key decoder, so that every key gives the same key event in
-// the browser as on a terminal. Pure: no browser in here.
+// KeyboardEvent key and code values, and its modifiers) names the key, which gives the key event
+// the PC keyboard's rules (console/pc_keyboard.hpp) give it, as the terminal's decoder does for
+// the keys it can tell. Pure: no browser in here.
 #pragma once
 
 #include <string_view>

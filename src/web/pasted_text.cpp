@@ -2,33 +2,34 @@
 
 namespace web {
 
-namespace {
-constexpr std::string_view kPasteBegin = "\x1b[200~", kPasteEnd = "\x1b[201~";
-}  // namespace
-
-void PastedText::put(std::uint8_t byte, std::vector<console::InputEvent>& out) {
-    decoder_.feed(byte, out);
+void PastedText::put(char32_t c, std::vector<console::InputEvent>& out) {
+    if (const auto key = text_.key(c)) out.push_back(console::InputEvent::of(*key));
 }
 
-void PastedText::begin(std::vector<console::InputEvent>& out) {
-    decoder_ = {};
-    after_cr_ = false;
-    for (char b : kPasteBegin) put(static_cast<std::uint8_t>(b), out);
+void PastedText::begin(std::vector<console::InputEvent>&) {
+    utf8_.reset();
+    text_ = {};
 }
 
 void PastedText::feed(std::string_view utf8, std::vector<console::InputEvent>& out) {
-    for (char c : utf8) {
-        const auto byte = static_cast<std::uint8_t>(c);
-        const bool lf_after_cr = byte == '\n' && after_cr_;
-        after_cr_ = byte == '\r';
-        if (lf_after_cr || byte == 0x1B) continue;
-        put(byte == '\n' ? '\r' : byte, out);
+    using Status = console::Utf8Decoder::Status;
+    for (char b : utf8) {
+        const auto byte = static_cast<unsigned char>(b);
+        const auto result = utf8_.feed(byte);
+        if (result.status == Status::incomplete) continue;
+        if (result.status == Status::complete) {
+            put(result.ch, out);
+            continue;
+        }
+        put(U'\uFFFD', out);  // what the code page lacks: "?"
+        // The byte that cut a character short starts the next one.
+        if (result.status == Status::invalid_before) feed(std::string_view(&b, 1), out);
     }
 }
 
 void PastedText::end(std::vector<console::InputEvent>& out) {
-    for (char b : kPasteEnd) put(static_cast<std::uint8_t>(b), out);
-    decoder_.timeout(out);  // a character cut short at the very end becomes "?"
+    if (utf8_.pending()) put(U'\uFFFD', out);  // a character cut short at the very end
+    utf8_.reset();
 }
 
 std::vector<console::InputEvent> pasted_events(std::string_view utf8) {

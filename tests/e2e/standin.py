@@ -75,7 +75,8 @@ class Terminal:
     """The game on a pty: output read and time-stamped as it comes, input sent as the game
     takes it, the queries answered as `keyboard` says: "legacy" answers the device attributes
     only (a terminal without the protocol), "kitty" answers both, "late" answers both only
-    after `late_by` seconds, "silent" answers nothing."""
+    after `late_by` seconds, "split" answers as a slow link cuts it (its first three bytes at
+    once, the rest `late_by` seconds later), "silent" answers nothing."""
 
     def __init__(self, binary, keyboard="legacy", controlling=True, close=(), stdout=None,
                  late_by=0.3):
@@ -146,7 +147,8 @@ class Terminal:
                 pass
         if self.answer_due is not None and time.monotonic() >= self.answer_due:
             self.answer_due = None
-            self.send(KITTY_ANSWER + DEVICE_ATTRIBUTES)
+            cut = 3 if self.keyboard == "split" else 0
+            self.send((KITTY_ANSWER + DEVICE_ATTRIBUTES)[cut:])
         self.reap()
 
     def answer_queries(self):
@@ -162,7 +164,9 @@ class Terminal:
             self.send(KITTY_ANSWER + DEVICE_ATTRIBUTES)
         elif self.keyboard == "legacy":
             self.send(DEVICE_ATTRIBUTES)
-        elif self.keyboard == "late":
+        elif self.keyboard in ("late", "split"):
+            if self.keyboard == "split":
+                self.send(KITTY_ANSWER[:3])
             self.answer_due = time.monotonic() + self.late_by
 
     def reap(self):
@@ -760,6 +764,35 @@ def late_answer_is_not_typed(binary):
         since = time.monotonic()
         t.send(b"\x1c")
         t.expect_clean_end(since)
+        return f"the banner's pause lasted {year - banner:.3f} s"
+    finally:
+        t.close()
+
+
+@scenario
+def split_answer_is_never_typed(binary):
+    t = Terminal(binary, keyboard="split", late_by=0.3)
+    try:
+        banner = t.shown_at(BANNER, t.wait_shown(BANNER))
+        year = t.shown_at(YEAR, t.wait_shown(YEAR))
+        # ESC [ ? came at once, the rest 0.3 s into the banner's pause: neither ends it.
+        check(year - banner >= 0.9, f"the banner's pause lasted {year - banner:.3f} s")
+        t.wait_shown(TITLE_HINT)
+        # The title's key wait waits for a key of ours: nothing of the answer was typed.
+        typed = len(t.out)
+        t.send(b" ")
+        check(t.wait_shown(CREDITS) >= typed, "the title's key wait ended before a key")
+        typed = len(t.out)
+        t.send(b" ")
+        prompt = t.wait_shown(FIRST_PROMPT)
+        check(prompt >= typed, "the credits' key wait ended before a key")
+        t.wait("the cursor shape of a line being read", t.in_read_line)
+        since = time.monotonic()
+        t.send(b"\x1c")
+        t.expect_clean_end(since)
+        line = bytes(t.out[prompt + len(FIRST_PROMPT):])
+        check(b"62;22c" not in line and b"0u" not in line,
+              f"the first command line holds the answer: {line[:40]!r}")
         return f"the banner's pause lasted {year - banner:.3f} s"
     finally:
         t.close()

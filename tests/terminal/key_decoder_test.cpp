@@ -207,14 +207,15 @@ const std::vector<Case>& cases() {
         // keys, not one Alt combination that would lose the Enter or the Backspace.
         {"Esc then Backspace", "\033\x7f\033\b", {ch(27), ch(8), ch(27), ch(8)}, P::no_effect},
         {"Esc then Enter", "\033\r", {ch(27), ch(13)}, P::no_effect},
-        {"Alt with a control code", "\033\t\033\x03", {sp(0), sp(0)}, P::other},
+        {"Alt with Tab, and with a control code", "\033\t\033\x03", {sp(165), sp(0)}, P::other},
         {"Alt with a letter beyond ASCII", "\033ä", {sp(0)}, P::other},
         {"Alt does not disarm the break key", "\033\x1c", {brk()}, P::other},
 
         // Bracketed paste.
         {"paste", "\033[200~Hei, maailma!\033[201~", chars("Hei, maailma!"), P::no_effect},
-        {"paste keeps Tab and line ends", "\033[200~a\tb\r\nc\033[201~", chars("a\tb\r\nc"),
-         P::no_effect},
+        // Every line end of a paste is Enter: CR, LF and CR LF alike.
+        {"paste keeps Tab and line ends", "\033[200~a\tb\r\nc\nd\re\033[201~",
+         chars("a\tb\rc\rd\re"), P::no_effect},
         {"paste decodes UTF-8",
          "\033[200~ä€\303A\033[201~",
          {ch(132), ch('?'), ch('?'), ch('A')},
@@ -302,9 +303,13 @@ TEST(KeyDecoder, DecodesKittyKeyReports) {
         {"no text: the key, shifted", "\033[97u\033[97;2u\033[97;65u\033[97;66u\033[51;2:1u",
          chars("aAAa3")},
         {"a shifted alternate key", "\033[51:35;2u", chars("#")},
-        {"Enter", "\033[13u\033[13;2u\033[13;3u\033[57414u", chars("\r\r\r\r")},
+        {"Enter, and Alt+Enter a key without character",
+         "\033[13u\033[13;2u\033[13;3u\033[57414u\033[57414;3u",
+         {ch(13), ch(13), sp(28), ch(13), sp(166)}},
         {"Ctrl-Enter is the PC's line feed", "\033[13;5u", chars("\n")},
-        {"Backspace with any modifier", "\033[127u\033[127;3u\033[127;5u", chars("\b\b\b")},
+        {"Backspace, Alt+ and Ctrl+Backspace",
+         "\033[127u\033[127;3u\033[127;5u",
+         {ch(8), sp(14), ch(127)}},
         {"Esc and Alt-Esc", "\033[27u\033[27;3u", {ch(27), sp(1)}},
         {"Tab and Shift-Tab", "\033[9u\033[9;2u", {ch(9), sp(15)}},
         {"cursor and function keys keep their legacy forms",
@@ -315,7 +320,9 @@ TEST(KeyDecoder, DecodesKittyKeyReports) {
         {"Ctrl combinations",
          "\033[99;5u\033[104;5u\033[109;5u\033[91;5u\033[97;6u",
          {ch(3), ch(8), ch(13), ch(27), ch(1)}},
-        {"Ctrl-Space is the PC's Ctrl-2", "\033[32;5u\033[50;5u", {sp(3), sp(3)}},
+        {"Ctrl-2 is a key without character, Ctrl-Space a space",
+         "\033[32;5u\033[50;5u",
+         {ch(' '), sp(3)}},
         {"the break keys",
          "\033[92;5u\033[52;5u\033[57362;5u\033[57359;5u",
          {brk(), brk(), brk(), brk()}},
@@ -363,6 +370,33 @@ TEST(KeyDecoder, NotesTheTerminalsRepliesWithoutTypingThem) {
         EXPECT_EQ(d.take_replies(), r.replies);
         EXPECT_EQ(d.take_replies(), terminal::TerminalReplies{});
     }
+}
+
+// A slow link may cut the answers anywhere after the first one's CSI ?, and the rest may come
+// long after the decoder was told that input paused: it is still an answer, and nothing of it
+// is typed. (Cut right after the first ESC or ESC [, it cannot be told from Esc or Alt+[.)
+TEST(KeyDecoder, AReplyCutByASlowLinkIsNeverTyped) {
+    const std::string replies = "\033[?0u\033[?62;22c";
+    for (std::size_t cut = 3; cut < replies.size(); ++cut) {
+        SCOPED_TRACE(testing::PrintToString(replies.substr(0, cut)));
+        KeyDecoder d;
+        Events out;
+        feed(d, replies.substr(0, cut), out);
+        EXPECT_FALSE(d.pending());  // so no key went down, and no pause ends
+        for (int pause = 0; pause < 3; ++pause) d.timeout(out);
+        feed(d, replies.substr(cut) + "A", out);
+        d.timeout(out);
+        EXPECT_EQ(out, Events{ch('A')});
+        EXPECT_EQ(d.take_replies(), (terminal::TerminalReplies{true, true}));
+    }
+    // A key typed behind an answer that never ends is not lost when it is Enter, Esc or the
+    // break key: those cannot belong to an answer.
+    using Chunks = std::vector<std::string_view>;
+    // Esc typed between the two answers waits for the second, and is Esc then.
+    EXPECT_EQ(decode(Chunks{"\033[?0u", "\033", "\033[?62;22c"}), Events{ch(27)});
+    EXPECT_EQ(decode(Chunks{"\033[?62;", "\r"}), Events{ch(13)});
+    EXPECT_EQ(decode(Chunks{"\033[?", "\x1c"}), Events{brk()});
+    EXPECT_EQ(decode(Chunks{"\033[?1", "\033", "x"}), (Events{ch(27), ch('x')}));
 }
 
 // A paste whose end marker never comes ends when input falls silent: the break key and
@@ -527,6 +561,8 @@ TEST(KeyDecoder, PendingOnlyWhileSomethingWaitsForTheTimeout) {
         {"\xf0\x9f", true},
         {"\033[A", false},
         {"\033\033", true},
+        {"\033[?", false},  // a terminal's answer, cut short: its rest is on its way
+        {"\033[?62;", false},
         {"\033[200~", false},
         {"\033[200~\033[20", false},  // a paste waits for its end marker
         {"\033[200~\xc3", false},

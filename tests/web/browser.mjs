@@ -158,6 +158,7 @@ const NAMED = {
     Control: {code: 'ControlLeft', keyCode: 17},
     Alt: {code: 'AltLeft', keyCode: 18},
     Pause: {code: 'Pause', keyCode: 19},
+    ScrollLock: {code: 'ScrollLock', keyCode: 145},
     ' ': {code: 'Space', keyCode: 32, text: ' '},
 };
 

@@ -1,6 +1,6 @@
-// Browser keys as the game reads them: every key of a KeyboardEvent gives the key event the
-// terminal's decoder gives for the same key, and the page keeps from the browser exactly the keys
-// the game takes.
+// Browser keys as the game reads them: every key of a KeyboardEvent gives the PC's key event for
+// it, and the page keeps from the browser exactly the keys the game takes. The keys every front
+// end must agree on are held against all of them in tests/core/pc_keyboard_test.cpp.
 #include "web/key_translation.hpp"
 
 #include <gtest/gtest.h>
@@ -9,28 +9,14 @@
 #include <vector>
 
 #include "headless/headless.hpp"
+#include "key_events.hpp"
 
 namespace {
 
 using namespace web::modifier;
 using console::InputEvent;
 
-// Events as one readable line: "ch 132, sp 72, press, break".
-std::string describe(const std::vector<InputEvent>& events) {
-    std::string out;
-    for (const InputEvent& e : events) {
-        if (!out.empty()) out += ", ";
-        if (e.kind == InputEvent::Kind::break_key)
-            out += "break";
-        else if (e.kind == InputEvent::Kind::press)
-            out += "press";
-        else if (e.key.has_character())
-            out += "ch " + std::to_string(e.key.code);
-        else
-            out += "sp " + std::to_string(e.key.extended);
-    }
-    return out;
-}
+using fixture::describe;
 
 struct Case {
     const char* key;
@@ -90,9 +76,9 @@ TEST(KeyTranslation, KeysGiveTheGamesKeyEventsAndTheGamesKeysAreKeptFromTheBrows
         {"1", "Digit1", kAlt, "sp 120", true},
         {"й", "KeyQ", kAlt, "sp 16", true},  // Cyrillic: by the key's place
         {"ä", "Quote", kAlt, "sp 0", true},
-        // Enter and Backspace stay what they are, as on the terminal: they never vanish.
-        {"Enter", "Enter", kAlt, "ch 13", true},
-        {"Backspace", "Backspace", kAlt, "ch 8", true},
+        // Alt with Enter and Backspace, known keys here, are the PC's keys without character.
+        {"Enter", "Enter", kAlt, "sp 28", true},
+        {"Backspace", "Backspace", kAlt, "sp 14", true},
         {"ArrowUp", "ArrowUp", kAlt, "sp 72", true},
         // Ctrl: control characters, by the letter the key types, or by its place where the
         // layout's letters are not Latin.
@@ -103,12 +89,20 @@ TEST(KeyTranslation, KeysGiveTheGamesKeyEventsAndTheGamesKeysAreKeptFromTheBrows
         {"[", "BracketLeft", kCtrl, "ch 27", true},
         {"]", "BracketRight", kCtrl, "ch 29", true},
         {"2", "Digit2", kCtrl, "sp 3", true},
-        {" ", "Space", kCtrl, "sp 3", true},
+        {" ", "Space", kCtrl, "ch 32", true},
         {"c", "KeyC", kCtrl | kAlt, "sp 0", true},
         // The break key.
         {"\\", "Backslash", kCtrl, "break", true},
         {"\\", "Backslash", kCtrl | kAlt, "break", true},
         {"Pause", "Pause", kCtrl, "break", true},
+        {"4", "Digit4", kCtrl, "break", true},
+        {"ScrollLock", "ScrollLock", kCtrl, "break", true},
+        {"\\", "Minus", kAltGraph | kCtrl, "break", true},  // Ctrl held with AltGr
+        // Ctrl with a key the PC gives no character for, and Ctrl+AltGr with one: a key down,
+        // left to the browser (Ctrl+1 to Ctrl+8 switch tabs).
+        {"8", "Digit8", kCtrl, "press", false},
+        {"1", "Digit1", kCtrl, "press", false},
+        {"€", "KeyE", kAltGraph | kCtrl, "press", false},
         {"Cancel", "Pause", kCtrl, "break", true},
         // A key that goes down without a key event: it still ends a pause.
         {"Shift", "ShiftLeft", kShift, "press", false},

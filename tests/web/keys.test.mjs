@@ -85,6 +85,18 @@ describe('typing at a prompt', () => {
         assert.equal(await page.evaluate(() => document.getElementById('keys').value), '');
     });
 
+    it('takes a lone surrogate in a paste as one character it cannot type, and the next whole',
+       async () => {
+        const {page} = rig;
+        const before = (await screenText(page)).split('\n').filter((r) => r === 'COMMAND [A,X]? X?');
+        await paste(page, 'X\udc00\r');
+        await settled(page);
+        // The line was entered (the scene drawn again below it), and it held X and "?".
+        const rows = (await screenText(page)).split('\n');
+        assert.equal(rows.filter((r) => r === 'COMMAND [A,X]? X?').length, before.length + 1);
+        assert.equal(await promptRow(page), 'COMMAND [A,X]?');
+    });
+
     it('holds a line of 255 characters at most, whatever is pasted', async () => {
         const {page} = rig;
         // 3 MB: far more than the type-ahead queue holds.
@@ -141,15 +153,28 @@ describe('keys that act at once', () => {
         }
     });
 
-    it('Ctrl+\\ is the break key too', async () => {
-        const rig = await openGame();
-        try {
-            await type(rig.cdp, 'xy');
-            await settled(rig.page);
-            await press(rig.cdp, '\\', {modifiers: CTRL, code: 'Backslash'});
-            await waitFor('the end', () => rig.page.evaluate(() => !window.harkimus.running()));
-        } finally {
-            await rig.close();
-        }
-    });
+    // The break keys that --help and the size notice name, and the older keyboards' one.
+    const breaks = {
+        'Ctrl+\\': (rig) => press(rig.cdp, '\\', {modifiers: CTRL, code: 'Backslash'}),
+        'Ctrl+4': (rig) => press(rig.cdp, '4', {modifiers: CTRL}),
+        'Ctrl+Scroll Lock': (rig) => press(rig.cdp, 'ScrollLock', {modifiers: CTRL}),
+        // Where \ needs AltGr (Finnish, German), with AltGr reported as AltGraph alone, as on
+        // Linux: DevTools cannot press AltGr, so the page is handed the event itself.
+        'Ctrl+AltGr+\\': (rig) => rig.page.evaluate(() => document.getElementById('keys').dispatchEvent(
+            new KeyboardEvent('keydown', {key: '\\', code: 'Minus', ctrlKey: true,
+                                          modifierAltGraph: true, bubbles: true, cancelable: true}))),
+    };
+    for (const [name, breakKey] of Object.entries(breaks)) {
+        it(`${name} is the break key too`, async () => {
+            const rig = await openGame();
+            try {
+                await type(rig.cdp, 'xy');
+                await settled(rig.page);
+                await breakKey(rig);
+                await waitFor('the end', () => rig.page.evaluate(() => !window.harkimus.running()));
+            } finally {
+                await rig.close();
+            }
+        });
+    }
 });
