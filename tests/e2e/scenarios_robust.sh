@@ -61,3 +61,16 @@ scenario_way_out_break_key() { standin way_out_break_key; }
 scenario_way_out_sighup() { standin way_out_sighup; }
 scenario_way_out_crash() { standin way_out_crash; }
 scenario_way_out_suspend() { standin way_out_suspend; }
+
+# Every signal whose default would end the process, at a prompt: the game ends with the terminal
+# as it was (and dies by the signal where it is no break key), or it plays on. SIGTTIN and
+# SIGTTOU in a pause are the stop they are; two crashes close together still restore the
+# terminal; after a SIGSTOP the game cannot catch, SIGCONT sets its input mode again.
+scenario_every_fatal_signal_at_a_prompt() { standin every_fatal_signal_at_a_prompt; }
+scenario_every_real_time_signal_at_a_prompt() { standin every_real_time_signal_at_a_prompt; }
+scenario_sigttou_in_a_pause() { standin sigttou_in_a_pause; }
+scenario_sigttin_in_a_pause() { standin sigttin_in_a_pause; }
+scenario_two_crashes_close_together() { standin two_crashes_close_together; }
+scenario_stop_from_outside() { standin stop_from_outside; }
+# No descriptor to spare: one line on stderr, status 1, the terminal untouched.
+scenario_too_few_descriptors() { standin too_few_descriptors; }
