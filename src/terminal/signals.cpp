@@ -61,7 +61,7 @@ enum class Role {
     resume,
     resize,
     // Nothing for the game: a closed terminal shows up as EPIPE from write(), and a notice of
-    // I/O or urgent data the game never asked for is no reason to end it.
+    // I/O the game never asked for is no reason to end it.
     ignored,
     // A fault: the terminal is restored from the handler, then the signal ends the process
     // (core dump, the shell's report) as it would have.
