@@ -233,7 +233,15 @@ scenario_plain_ending_signals() {
 scenario_plain_too_few_descriptors() {
     plain_start
     local status=0
-    (ulimit -n 4 && exec "$BINARY" --plain) </dev/null >"$E2E_DIR/out" 2>"$E2E_DIR/err" || status=$?
+    # Only the standard three open: the limit counts from descriptor 0, and the loader needs one
+    # more for a moment to map the libraries.
+    (
+        for fd in /proc/"$BASHPID"/fd/*; do
+            fd=${fd##*/}
+            ((fd > 2)) && eval "exec $fd>&-"
+        done
+        ulimit -n 4 && exec "$BINARY" --plain
+    ) </dev/null >"$E2E_DIR/out" 2>"$E2E_DIR/err" || status=$?
     ((status == 1)) || fail "exit status $status, expected 1"
     [[ $(wc -l <"$E2E_DIR/err") == 1 && $(<"$E2E_DIR/err") == "harkimus: "* ]] ||
         fail "standard error is not one line of harkimus': $(<"$E2E_DIR/err")"

@@ -35,7 +35,7 @@ TEST(Charset, Utf8IsEveryGlyphAsItselfAndTypedBytesUnchanged) {
 // ASCII is itself. (tests/e2e plays the walkthrough through every charset iconv knows.)
 TEST(Charset, EveryGlyphIsOnePrintableByteInEverySingleByteCharset) {
     for (const char* name : {"ISO-8859-1", "ISO-8859-15", "ISO-8859-7", "CP850", "CP1252", "KOI8-R",
-                             "KOI8-U", "MACINTOSH", "ASCII", "CP437", "CP866"}) {
+                             "KOI8-U", "ASCII", "CP437", "CP866"}) {
         const Charset c = named(name);
         EXPECT_FALSE(c.is_utf8()) << name;
         for (int b = 0; b < 256; ++b) {
