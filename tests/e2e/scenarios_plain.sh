@@ -243,6 +243,12 @@ scenario_plain_too_few_descriptors() {
         ulimit -n 4 && exec "$BINARY" --plain
     ) </dev/null >"$E2E_DIR/out" 2>"$E2E_DIR/err" || status=$?
     ((status == 1)) || fail "exit status $status, expected 1"
+    # A sanitizer's runtime finds no descriptor either for its checks of memory (they need a
+    # pipe), and its report ends the run with status 1 before the game's own line.
+    if [[ ${HARKIMUS_E2E_SANITIZED:-0} == 1 ]]; then
+        echo "status 1, the sanitizer's report first" >"$E2E_RESULTS/$E2E_NAME.note"
+        return
+    fi
     [[ $(wc -l <"$E2E_DIR/err") == 1 && $(<"$E2E_DIR/err") == "harkimus: "* ]] ||
         fail "standard error is not one line of harkimus': $(<"$E2E_DIR/err")"
     [[ ! -s $E2E_DIR/out ]] || fail "the game wrote output: $(head -c 200 "$E2E_DIR/out")"
