@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -43,9 +44,8 @@ void hold_standard_descriptors() {
     }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// Start-up and the game, on the terminal or as plain text.
+int run(int argc, char** argv) {
     hold_standard_descriptors();
     const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     const app::ParseResult parsed = app::parse_options(arguments);
@@ -76,4 +76,19 @@ int main(int argc, char** argv) {
     }
     return terminal::run_on_terminal(STDIN_FILENO, STDOUT_FILENO, game,
                                      terminal_options(parsed.options));
+}
+
+}  // namespace
+
+// What is thrown (no descriptor left for the signal pipe, say) reaches here with the terminal
+// already given back by the front end's unwinding: one line, and a status that says it failed.
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "harkimus: %s\n", error.what());
+    } catch (...) {
+        std::fputs("harkimus: unexpected error\n", stderr);
+    }
+    return 1;
 }

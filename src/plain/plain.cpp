@@ -40,8 +40,8 @@ int run_plain(int in_fd, int out_fd, const Charset& charset,
     const bool interactive = ::isatty(in_fd) == 1;
     terminal::SignalPipe signals;
     terminal::UndoStack undo;  // after the pipe: the handlers go before the pipe does
-    // SIGINT, SIGTERM, SIGHUP and SIGQUIT become the break key; SIGPIPE is ignored, so that a
-    // closed output shows up as a failed write.
+    // SIGINT, SIGTERM, SIGHUP and SIGQUIT become the break key, and the rest as signals.cpp
+    // says; SIGPIPE is ignored, so that a closed output shows up as a failed write.
     signals.install(undo);
     terminal::TerminalOutput output(out_fd);
     // A reader that stops reading must not hold the game: a break still ends the wait.
@@ -66,6 +66,8 @@ int run_plain(int in_fd, int out_fd, const Charset& charset,
         status = end.status;
     }
     flush();
+    undo.unwind();
+    signals.end_by_ending_signal();
     return status;
 }
 

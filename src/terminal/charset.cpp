@@ -42,6 +42,11 @@ bool is_control(char32_t c) {
     return c < 0x20 || (c >= 0x7F && c < 0xA0);
 }
 
+bool is_c1_byte(char b) {
+    const auto u = static_cast<unsigned char>(b);
+    return u >= 0x80 && u < 0xA0;
+}
+
 // The one character that UTF-8 text holds, if it holds exactly one.
 std::optional<char32_t> only_character(std::string_view utf8) {
     console::Utf8Decoder decoder;
@@ -185,11 +190,14 @@ std::optional<Charset> Charset::named(std::string_view name) {
         std::string utf8;
         console::append_utf8(utf8, g);
         std::optional<std::string> bytes = g < 0x80 ? utf8 : to.convert(utf8);
-        // One byte, which the charset itself reads back as a printable character.
+        // One byte, which the charset itself reads back as a printable character, and which
+        // is no C1 control either: whatever the charset makes of 0x80-0x9F, a terminal that
+        // takes 8-bit controls reads 0x9B as CSI, 0x90 as DCS, 0x9D as OSC, and a glyph there
+        // would start a control sequence.
         if (bytes && g >= 0x80) {
             const auto back = bytes->size() == 1 ? from.convert(*bytes) : std::nullopt;
             const auto ch = back ? only_character(*back) : std::nullopt;
-            if (!ch || is_control(*ch)) bytes.reset();
+            if (!ch || is_control(*ch) || is_c1_byte((*bytes)[0])) bytes.reset();
         }
         if (!bytes || bytes->size() != 1) bytes = std::string(1, fallback_for(g));
         c.out_[b].data[0] = (*bytes)[0];

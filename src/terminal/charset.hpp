@@ -6,9 +6,10 @@
 //
 // Output: every code page 437 byte becomes exactly one cell. In UTF-8 that is its glyph. In
 // another charset it is the glyph when the charset has it as one byte that is a printable
-// character there (never a control, so a C1 byte of ISO 8859 never goes out), else a fallback
-// of one ASCII character (fallback_for below): the nearest ASCII for box drawing, blocks,
-// arrows and letters with accents, "?" for the rest.
+// character there and lies outside 0x80-0x9F (which a terminal may read as C1 controls, as
+// ISO 8859 has them, whatever the charset puts there: CP437, CP850, KOI8-R and MACINTOSH put
+// letters and box drawing), else a fallback of one ASCII character (fallback_for below): the
+// nearest ASCII for box drawing, blocks, arrows and letters with accents, "?" for the rest.
 //
 // Input: in UTF-8 typed bytes pass on unchanged, for the key decoder to put characters
 // together. In another charset every byte becomes the UTF-8 form of the character it is there;

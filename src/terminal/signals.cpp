@@ -20,6 +20,7 @@ struct Noted {
     std::atomic<int> wake_fd{-1};
     std::atomic<bool> wake_sent{false};  // a byte is in the pipe that nobody has read yet
     std::atomic<bool> break_key{false};
+    std::atomic<int> ending{0};  // the signal that ended the game and ends the process (Role::ends)
     std::atomic<bool> resize{false};
     // Stops and continues are numbered in the order they came, so the last word wins.
     std::atomic<std::uint32_t> order{0};
@@ -43,22 +44,112 @@ struct CrashRestore {
 };
 CrashRestore g_crash;
 
-// Break keys from outside: the terminal's own keys no longer send them in raw mode.
-constexpr std::array kBreakSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr std::array kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr std::array kNotedSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGCONT, SIGTSTP};
+// What each signal does to a run: the one list of them. Every signal whose default action
+// ends the process is here (but SIGKILL, which nothing catches, and signals 32 and 33, which the
+// C library keeps for its threads and sigaction() refuses), and so is every one the game takes
+// notice of.
+enum class Role {
+    // The break key from outside, since the terminal's own keys no longer send these in raw
+    // mode: the game ends as by end_program, everything undone, with exit status 0.
+    break_key,
+    // Ends the game as the break key does, and then the process by the signal itself, as its
+    // default action would have: limits (SIGXCPU, SIGXFSZ), timers and user signals the game
+    // never set up, a failing power supply. Whoever sent one sees it in the exit status.
+    ends,
+    // The job control stops: give the terminal back, stop, take it again on SIGCONT.
+    stop,
+    resume,
+    resize,
+    // Nothing for the game: a closed terminal shows up as EPIPE from write(), and a notice of
+    // I/O the game never asked for is no reason to end it.
+    ignored,
+    // A fault: the terminal is restored from the handler, then the signal ends the process
+    // (core dump, the shell's report) as it would have.
+    crash,
+};
 
-void on_signal(int signo) {
+struct Rule {
+    int signo;
+    Role role;
+};
+
+// clang-format off
+constexpr std::array kRules = {
+    Rule{SIGINT,    Role::break_key},
+    Rule{SIGTERM,   Role::break_key},
+    Rule{SIGHUP,    Role::break_key},  // the terminal went away, or the session ended
+    Rule{SIGQUIT,   Role::break_key},  // Ctrl-\ where the terminal still sends it (plain mode)
+    Rule{SIGUSR1,   Role::ends},       // user signals: the game gives them no meaning of its own
+    Rule{SIGUSR2,   Role::ends},
+    Rule{SIGALRM,   Role::ends},       // timers the game never set: someone else's
+    Rule{SIGVTALRM, Role::ends},
+    Rule{SIGPROF,   Role::ends},
+    Rule{SIGXCPU,   Role::ends},       // a limit reached: the game ends as the limit means
+    Rule{SIGXFSZ,   Role::ends},
+#ifdef SIGSTKFLT
+    Rule{SIGSTKFLT, Role::ends},       // unused by Linux itself: only ever sent from outside
+#endif
+#ifdef SIGPWR
+    Rule{SIGPWR,    Role::ends},       // the power is failing: the system is going down
+#endif
+    Rule{SIGTSTP,   Role::stop},
+    Rule{SIGTTIN,   Role::stop},       // from outside; the system's own see on_signal
+    Rule{SIGTTOU,   Role::stop},
+    Rule{SIGCONT,   Role::resume},
+    Rule{SIGWINCH,  Role::resize},
+    Rule{SIGPIPE,   Role::ignored},
+    Rule{SIGIO,     Role::ignored},    // SIGPOLL too: no descriptor of the game's is set to send it
+    Rule{SIGSEGV,   Role::crash},
+    Rule{SIGBUS,    Role::crash},
+    Rule{SIGFPE,    Role::crash},
+    Rule{SIGILL,    Role::crash},
+    Rule{SIGABRT,   Role::crash},
+    Rule{SIGTRAP,   Role::crash},      // a breakpoint with no debugger to take it
+    Rule{SIGSYS,    Role::crash},      // a system call refused (seccomp)
+};
+// clang-format on
+// The real-time signals, SIGRTMIN to SIGRTMAX (no constants: the C library decides them at run
+// time), are the application's own; the game uses none of them, so they end it.
+
+// Every signal of the table and the real-time ones, with their roles.
+template <typename F>
+void for_each_rule(F f) {
+    for (const Rule& rule : kRules) f(rule);
+    for (int signo = SIGRTMIN; signo <= SIGRTMAX; ++signo) f(Rule{signo, Role::ends});
+}
+
+Role role_of(int signo) {
+    for (const Rule& rule : kRules)
+        if (rule.signo == signo) return rule.role;
+    return Role::ends;  // a real-time signal: no other gets this handler
+}
+
+bool noted(Role role) {
+    return role != Role::ignored && role != Role::crash;
+}
+
+void on_signal(int signo, siginfo_t* info, void*) {
     const int saved_errno = errno;
-    switch (signo) {
-        case SIGTSTP:
+    switch (role_of(signo)) {
+        case Role::stop:
+            // The system's own SIGTTIN or SIGTTOU: the game used the terminal from the
+            // background, where it is the shell's. Stopped as by the default action, with
+            // nothing given back (it is not the game's now); the call is made again on SIGCONT.
+            if (signo != SIGTSTP && info != nullptr && info->si_code == SI_KERNEL) {
+                ::raise(SIGSTOP);
+                break;
+            }
             g_noted.last_stop.store(g_noted.order.fetch_add(1) + 1);
             break;
-        case SIGCONT:
+        case Role::resume:
             g_noted.last_continue.store(g_noted.order.fetch_add(1) + 1);
             break;
-        case SIGWINCH:
+        case Role::resize:
             g_noted.resize.store(true);
+            break;
+        case Role::ends:
+            // The first to end the game decides how the process ends.
+            if (!g_noted.break_key.exchange(true)) g_noted.ending.store(signo);
             break;
         default:
             g_noted.break_key.store(true);
@@ -87,29 +178,32 @@ void write_without_blocking(int fd, const char* data, std::size_t size) {
     if (blocking) ::fcntl(fd, F_SETFL, flags);
 }
 
-// Async-signal-safe calls only. SA_RESETHAND has reinstated the default action, so raising the
-// signal again ends the process as the crash would have (core dump, the shell's report).
+// The default action for `signo`, and the signal again, unblocked: the process ends by it.
+// Async-signal-safe.
+void end_by(int signo) {
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    ::sigaction(signo, &fallback, nullptr);
+    ::raise(signo);
+    sigset_t own;
+    sigemptyset(&own);
+    sigaddset(&own, signo);
+    ::sigprocmask(SIG_UNBLOCK, &own, nullptr);
+}
+
+// Async-signal-safe calls only. Every crash signal is blocked while this runs, this one
+// included: a second crash that comes meanwhile (a fault in the clean-up, a signal from
+// outside) waits until the reset has been written, rather than end the process half-way
+// through it. Then the signal ends the process as the crash would have (core dump, the shell's
+// report).
 void on_crash(int signo) {
     if (g_crash.armed.exchange(false)) {
         if (g_crash.has_termios) ::tcsetattr(g_crash.in_fd, TCSANOW, &g_crash.saved);
         if (g_crash.flush_input) ::tcflush(g_crash.in_fd, TCIFLUSH);
         write_without_blocking(g_crash.out_fd, g_crash.reset.data(), g_crash.reset_size);
     }
-    ::raise(signo);
-}
-
-void install_one(UndoStack& undo, int signo, void (*handler)(int), int flags) {
-    struct sigaction action {};
-    action.sa_handler = handler;
-    // One handler at a time: a signal that came while another is being handled would
-    // otherwise run first, on top of it, and be noted as the earlier one.
-    sigemptyset(&action.sa_mask);
-    if (handler == on_signal)
-        for (int other : kNotedSignals) sigaddset(&action.sa_mask, other);
-    action.sa_flags = flags;
-    struct sigaction old {};
-    if (::sigaction(signo, &action, &old) == 0)
-        undo.push([signo, old] { ::sigaction(signo, &old, nullptr); });
+    end_by(signo);
 }
 
 }  // namespace
@@ -185,18 +279,50 @@ bool SignalPipe::stop(std::chrono::milliseconds grace, const std::function<void(
 void SignalPipe::install(UndoStack& undo) {
     // What an earlier run in this process noted is not this run's business.
     g_noted.break_key.store(false);
+    g_noted.ending.store(0);
     g_noted.resize.store(false);
     g_noted.wake_sent.store(false);
     stops_seen_ = g_noted.last_stop.load();
     continues_seen_ = g_noted.last_continue.load();
     g_noted.wake_fd.store(write_fd_);
     undo.push([] { g_noted.wake_fd.store(-1); });
-    // No SA_RESTART for a break: a write that blocks on a terminal that has stopped reading is
-    // interrupted rather than resumed.
-    for (int signo : kBreakSignals) install_one(undo, signo, on_signal, 0);
-    for (int signo : {SIGWINCH, SIGCONT, SIGTSTP}) install_one(undo, signo, on_signal, SA_RESTART);
-    install_one(undo, SIGPIPE, SIG_IGN, 0);  // a closed terminal shows up as EPIPE from write()
-    for (int signo : kCrashSignals) install_one(undo, signo, on_crash, SA_RESETHAND | SA_NODEFER);
+
+    // One handler at a time: a signal that came while another is being handled would otherwise
+    // run first, on top of it, and be noted as the earlier one. The crash handlers block one
+    // another the same way (see on_crash).
+    sigset_t noted_mask, crash_mask;
+    sigemptyset(&noted_mask);
+    sigemptyset(&crash_mask);
+    for_each_rule([&](Rule rule) {
+        if (noted(rule.role)) sigaddset(&noted_mask, rule.signo);
+        if (rule.role == Role::crash) sigaddset(&crash_mask, rule.signo);
+    });
+    for_each_rule([&](Rule rule) {
+        struct sigaction action {};
+        if (rule.role == Role::ignored) {
+            action.sa_handler = SIG_IGN;
+        } else if (rule.role == Role::crash) {
+            action.sa_handler = on_crash;
+            action.sa_mask = crash_mask;
+        } else {
+            action.sa_sigaction = on_signal;
+            action.sa_mask = noted_mask;
+            // No SA_RESTART for what ends the game: a write that blocks on a terminal that has
+            // stopped reading is interrupted rather than resumed.
+            const bool ending = rule.role == Role::break_key || rule.role == Role::ends;
+            action.sa_flags = SA_SIGINFO | (ending ? 0 : SA_RESTART);
+        }
+        struct sigaction old {};
+        if (::sigaction(rule.signo, nullptr, &old) != 0) return;
+        // One the game was started with ignored stays ignored: whoever started it asked for that.
+        if (rule.role == Role::ends && old.sa_handler == SIG_IGN) return;
+        if (::sigaction(rule.signo, &action, nullptr) == 0)
+            undo.push([signo = rule.signo, old] { ::sigaction(signo, &old, nullptr); });
+    });
+}
+
+void SignalPipe::end_by_ending_signal() const {
+    if (const int signo = g_noted.ending.load(); signo != 0) end_by(signo);
 }
 
 void arm_crash_restore(int in_fd, int out_fd, const std::optional<termios>& saved,

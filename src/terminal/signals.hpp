@@ -2,6 +2,8 @@
 // write a byte into a self-pipe that the input loop watches beside the terminal: a storm of
 // signals costs the game one wake-up, never an endless drain. The crash signals restore the
 // terminal themselves, since after a crash the program's own clean-up cannot be trusted to run.
+// Every signal whose default would end the process has a say in the one table of signals.cpp:
+// none ends the game with the terminal still raw.
 #pragma once
 
 #include <termios.h>
@@ -19,8 +21,9 @@ namespace terminal {
 // What came since the last look, a burst of one kind counting once, in the order that matters:
 // a break wins over a stop, and a continue that came after a stop cancels it.
 struct SignalsSeen {
-    bool break_key = false;  // SIGINT, SIGTERM, SIGHUP or SIGQUIT: the break key from outside
-    bool suspend = false;    // SIGTSTP, with no break beside it and no SIGCONT after it
+    bool break_key = false;  // the break key from outside (SIGINT, SIGTERM, ...): see signals.cpp
+    bool suspend = false;    // SIGTSTP, SIGTTIN or SIGTTOU, with no break beside it and no
+                             // SIGCONT after it
     bool resume = false;     // SIGCONT
     bool resize = false;     // SIGWINCH
 };
@@ -54,6 +57,11 @@ class SignalPipe {
     // Installs the handlers that note signals here, and the crash handlers; `undo` puts the old
     // ones back.
     void install(UndoStack& undo);
+
+    // The game was ended by a signal that ends the process too (SIGUSR1, SIGALRM, ...: see
+    // signals.cpp): once everything is undone, the process ends by it, with its default
+    // action, so that whoever sent it sees it. Returns at once if none came.
+    void end_by_ending_signal() const;
 
   private:
     int read_fd_ = -1;

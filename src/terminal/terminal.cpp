@@ -93,6 +93,8 @@ class TerminalRun {
     ~TerminalRun() { finish(); }
 
     void finish() { undo_.unwind(); }
+    // Once finished: a signal that ended the game and ends the process too does it now.
+    void end_by_ending_signal() const { signals_.end_by_ending_signal(); }
 
     console::Keyboard& keyboard() { return keyboard_; }
     console::EventSource& events() { return events_; }
@@ -155,6 +157,7 @@ int run_on_terminal(int in_fd, int out_fd, const std::function<void(console::Con
         game(console);
     } catch (const console::ProgramEnd& end) {
         run.finish();
+        run.end_by_ending_signal();
         return end.status;
     } catch (...) {
         // The terminal first, so that whatever reports the error writes to a sane one.
@@ -162,6 +165,7 @@ int run_on_terminal(int in_fd, int out_fd, const std::function<void(console::Con
         throw;
     }
     run.finish();
+    run.end_by_ending_signal();
     return 0;
 }
 

@@ -216,3 +216,73 @@ scenario_plain_option_on_a_terminal() {
     break_key
     expect_clean_exit
 }
+
+# Signals whose default ends the process, at a prompt: the game ends, and then the process by
+# the signal itself, so that whoever sent it sees it (128 + its number from the shell).
+scenario_plain_ending_signals() {
+    plain_start
+    local signal status
+    for signal in USR1 ALRM XCPU RTMIN; do
+        plain_game
+        send "" ""
+        wait_for "the first prompt before SIG$signal" output_ends_with "COMMAND [A,X]? "
+        kill "-$signal" "$PLAIN_PID"
+        wait_for "the game to end" plain_exited
+        status=0
+        wait "$PLAIN_PID" || status=$?
+        PLAIN_PID=
+        ((status == 128 + $(kill -l "$signal"))) || fail "SIG$signal: exit status $status"
+        output_ends_with $'COMMAND [A,X]? \n' || fail "SIG$signal: the output does not end with the prompt's line"
+        exec {GAME_IN}>&-
+        rm -f "$E2E_DIR/in"
+    done
+}
+
+# With the open-file limit at 4 there is no room for the signal pipe: one line on standard
+# error and status 1, not an abort.
+scenario_plain_too_few_descriptors() {
+    plain_start
+    local status=0
+    # Only the standard three open: the limit counts from descriptor 0, and the loader needs one
+    # more for a moment to map the libraries.
+    (
+        for fd in /proc/"$BASHPID"/fd/*; do
+            fd=${fd##*/}
+            ((fd > 2)) && eval "exec $fd>&-"
+        done
+        ulimit -n 4 && exec "$BINARY" --plain
+    ) </dev/null >"$E2E_DIR/out" 2>"$E2E_DIR/err" || status=$?
+    ((status == 1)) || fail "exit status $status, expected 1"
+    # A sanitizer's runtime finds no descriptor either for its checks of memory (they need a
+    # pipe), and its report ends the run with status 1 before the game's own line.
+    if [[ ${HARKIMUS_E2E_SANITIZED:-0} == 1 ]]; then
+        echo "status 1, the sanitizer's report first" >"$E2E_RESULTS/$E2E_NAME.note"
+        return
+    fi
+    [[ $(wc -l <"$E2E_DIR/err") == 1 && $(<"$E2E_DIR/err") == "harkimus: "* ]] ||
+        fail "standard error is not one line of harkimus': $(<"$E2E_DIR/err")"
+    [[ ! -s $E2E_DIR/out ]] || fail "the game wrote output: $(head -c 200 "$E2E_DIR/out")"
+    echo "$(<"$E2E_DIR/err")" >"$E2E_RESULTS/$E2E_NAME.note"
+}
+
+# The walkthrough in every charset iconv knows here that the game takes (it warns about the
+# rest and uses UTF-8): no byte of 0x80-0x9F goes out, which an 8-bit terminal may read as a C1
+# control (0x9B as CSI), whatever the charset puts there. The glyphs come from the same table
+# on the terminal.
+scenario_no_c1_byte_in_any_charset() {
+    plain_start
+    local name taken=0 c1
+    command -v iconv >/dev/null || fail "iconv is missing (Debian: libc-bin)"
+    transcript_input walkthrough >"$E2E_DIR/in"
+    while read -r name; do
+        "$BINARY" --plain --charset "$name" <"$E2E_DIR/in" >"$E2E_DIR/out" 2>"$E2E_DIR/err" ||
+            fail "$name: exit status $?"
+        [[ -s $E2E_DIR/err ]] && continue
+        c1=$(LC_ALL=C tr -d '\000-\177\240-\377' <"$E2E_DIR/out" | wc -c)
+        ((c1 == 0)) || fail "$name: $c1 bytes of 0x80-0x9F in the walkthrough's output"
+        ((taken++))
+    done < <(iconv -l | tr ', ' '\n\n' | sed 's,//$,,' | grep -v '^$' | grep -vix 'utf-\?8')
+    # CP437, CP850, KOI8-R, MACINTOSH and the ISO 8859 sets at least, under their aliases.
+    ((taken >= 50)) || fail "only $taken charsets were taken"
+    echo "$taken charset names taken, none with a C1 byte" >"$E2E_RESULTS/$E2E_NAME.note"
+}

@@ -31,6 +31,8 @@ TIMEOUT = float(os.environ.get("E2E_TIMEOUT", 30))
 # benchmarks measure it); the bound only tells that apart from a game held for good, with room
 # for a loaded machine and a sanitizer build.
 PROMPT_END = float(os.environ.get("E2E_PROMPT_END", 5))
+# A sanitizer build: its runtime needs descriptors of its own, for its checks of memory.
+SANITIZED = os.environ.get("HARKIMUS_E2E_SANITIZED") == "1"
 
 QUERY = b"\x1b[?u"
 DEVICE_ATTRIBUTES_QUERY = b"\x1b[c"
@@ -53,6 +55,13 @@ class Failure(Exception):
 def check(condition, message):
     if not condition:
         raise Failure(message)
+
+
+def signal_name(signo):
+    try:
+        return signal.Signals(signo).name
+    except ValueError:
+        return f"SIGRTMIN+{signo - signal.SIGRTMIN}"
 
 
 def kitty(code, modifiers=1, text=None):
@@ -79,7 +88,7 @@ class Terminal:
     once, the rest `late_by` seconds later), "silent" answers nothing."""
 
     def __init__(self, binary, keyboard="legacy", controlling=True, close=(), stdout=None,
-                 late_by=0.3):
+                 late_by=0.3, open_files=None):
         self.keyboard = keyboard
         self.late_by = late_by
         self.master, self.slave = os.openpty()
@@ -90,6 +99,9 @@ class Terminal:
         if pid == 0:
             try:
                 resource.setrlimit(resource.RLIMIT_CORE, (0, 0))  # the crash scenarios' cores
+                # As a shell starts a program: Python itself ignores these two.
+                for signo in (signal.SIGPIPE, signal.SIGXFSZ):
+                    signal.signal(signo, signal.SIG_DFL)
                 os.setsid()  # without a controlling terminal nobody sends it a hang-up
                 if controlling:
                     fcntl.ioctl(self.slave, termios.TIOCSCTTY, 0)
@@ -103,6 +115,10 @@ class Terminal:
                     os.close(fd)
                 for fd in close:
                     os.close(fd)
+                if open_files is not None:
+                    # Beyond the pty's own: the limit counts from descriptor 0.
+                    os.closerange(3, 1024)
+                    resource.setrlimit(resource.RLIMIT_NOFILE, (open_files, open_files))
                 os.execve(binary, [binary], env)
             finally:
                 os._exit(127)
@@ -231,7 +247,7 @@ class Terminal:
         if self.status is None:
             return "running"
         if os.WIFSIGNALED(self.status):
-            return f"killed by {signal.Signals(os.WTERMSIG(self.status)).name}"
+            return f"killed by {signal_name(os.WTERMSIG(self.status))}"
         return f"status {os.WEXITSTATUS(self.status)}"
 
     # ---- the end -----------------------------------------------------------------------------
@@ -264,7 +280,7 @@ class Terminal:
     def expect_status(self, code=0, signo=None):
         if signo is not None:
             check(os.WIFSIGNALED(self.status) and os.WTERMSIG(self.status) == signo,
-                  f"{self.describe_status()}, expected death by {signal.Signals(signo).name}")
+                  f"{self.describe_status()}, expected death by {signal_name(signo)}")
         else:
             check(os.WIFEXITED(self.status) and os.WEXITSTATUS(self.status) == code,
                   f"{self.describe_status()}, expected status {code}")
@@ -284,12 +300,25 @@ class Terminal:
         shape = shapes[-1].decode() if shapes else None
         return shown, shape, pushes - pops
 
+    def last_of(self, pattern):
+        """The group of the last match of `pattern` in the game's output, or None."""
+        found = re.findall(pattern, self.out)
+        return found[-1] if found else None
+
     def expect_terminal_restored(self):
-        """The cursor shown and of the terminal's own shape, the keyboard flags popped."""
+        """Every mode the game sets undone by the end of its output: the cursor shown and of the
+        terminal's own shape, the keyboard flags popped, bracketed paste off, the scroll region
+        the whole screen, the colours reset."""
         shown, shape, flags = self.cursor_state()
         check(shown, "the cursor is hidden at the end")
         check(shape in (None, "0"), f"the cursor shape is CSI {shape} SP q at the end, not CSI 0 SP q")
         check(flags == 0, f"the keyboard flags were pushed {flags} more times than popped")
+        paste = self.last_of(rb"\x1b\[\?2004([hl])")
+        check(paste in (None, b"l"), "bracketed paste is still on at the end")
+        region = self.last_of(rb"\x1b\[([0-9;]*)r")
+        check(region in (None, b""), f"the scroll region is left as CSI {region} r at the end")
+        sgr = self.last_of(rb"\x1b\[([0-9;:]*)m")
+        check(sgr in (None, b"", b"0"), f"the colours are left as CSI {sgr} m at the end")
 
     def expect_clean_end(self, since, limit=PROMPT_END, code=0, signo=None):
         took = self.wait_end(since, limit)
@@ -859,6 +888,166 @@ def way_out_crash(binary):
 @scenario
 def way_out_suspend(binary):
     return way_out(binary, "suspend")
+
+
+# Every signal whose default action ends a process, and what must come of it at a prompt: the
+# break key's four end the game with status 0, the rest end it and then the process by the
+# signal itself, and a notice the game never asked for is ignored. Whichever way, the terminal
+# is as it was. (SIGKILL cannot be caught, and signals 32 and 33 are the C library's own.)
+BREAK_SIGNALS = [signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT]
+IGNORED_SIGNALS = [signal.SIGPIPE, signal.SIGIO]
+ENDING_SIGNALS = [signal.SIGUSR1, signal.SIGUSR2, signal.SIGALRM, signal.SIGVTALRM,
+                  signal.SIGPROF, signal.SIGXCPU, signal.SIGXFSZ, signal.SIGSTKFLT, signal.SIGPWR,
+                  signal.SIGSEGV, signal.SIGBUS, signal.SIGFPE, signal.SIGILL, signal.SIGABRT,
+                  signal.SIGTRAP, signal.SIGSYS]
+REAL_TIME_SIGNALS = list(range(signal.SIGRTMIN, signal.SIGRTMAX + 1))
+
+
+def signal_at_a_prompt(binary, signo):
+    """One game: the signal at the first prompt, in a line being read with every mode set."""
+    t = Terminal(binary, keyboard="kitty")
+    try:
+        t.to_first_prompt()
+        t.wait("the cursor shape of a line being read", t.in_read_line)
+        since = t.kill(signo)
+        if signo in IGNORED_SIGNALS:
+            mark = len(t.out)
+            t.send(b"X\r")
+            t.wait_shown(CREDITS, mark)
+            since = time.monotonic()
+            t.send(b"\x1c")
+            return t.expect_clean_end(since)
+        return t.expect_clean_end(since, signo=None if signo in BREAK_SIGNALS else signo)
+    except Failure as failure:
+        raise Failure(f"{signal_name(signo)}: {failure}") from None
+    finally:
+        t.close()
+
+
+def signals_at_a_prompt(binary, signals):
+    took = [signal_at_a_prompt(binary, signo) for signo in signals]
+    return f"{len(signals)} signals, the terminal as it was after each, ended at most {max(took) * 1000:.0f} ms after it"
+
+
+@scenario
+def every_fatal_signal_at_a_prompt(binary):
+    return signals_at_a_prompt(binary, BREAK_SIGNALS + IGNORED_SIGNALS + ENDING_SIGNALS)
+
+
+@scenario
+def every_real_time_signal_at_a_prompt(binary):
+    return signals_at_a_prompt(binary, REAL_TIME_SIGNALS)
+
+
+def stop_in_a_pause(binary, signo):
+    """SIGTTIN or SIGTTOU from outside in the banner's pause: the stop they are, the terminal
+    given back while stopped and taken again on SIGCONT."""
+    t = Terminal(binary, keyboard="kitty")
+    try:
+        t.wait_shown(BANNER)
+        t.kill(signo)
+        t.wait("the game to stop", lambda: t.process_state() == "T")
+        t.drain()
+        t.expect_settings_as_before()
+        t.expect_terminal_restored()
+        t.kill(signal.SIGCONT)
+        t.wait("the flags pushed again", lambda: t.cursor_state()[2] == 1)
+        t.wait("the raw mode again", lambda: termios.tcgetattr(t.slave) != t.before)
+        since = time.monotonic()
+        t.send(b"\x1c")
+        t.expect_clean_end(since)
+        return f"{signal_name(signo)} in a pause: stopped with the terminal given back"
+    finally:
+        t.close()
+
+
+@scenario
+def sigttou_in_a_pause(binary):
+    return stop_in_a_pause(binary, signal.SIGTTOU)
+
+
+@scenario
+def sigttin_in_a_pause(binary):
+    return stop_in_a_pause(binary, signal.SIGTTIN)
+
+
+@scenario
+def two_crashes_close_together(binary):
+    """A second crash signal tens of microseconds after the first, while the first one's handler
+    writes the reset: the reset is finished all the same, whichever of the two ends the game."""
+    pairs = [(signal.SIGSEGV, signal.SIGABRT), (signal.SIGSEGV, signal.SIGBUS),
+             (signal.SIGSEGV, signal.SIGFPE), (signal.SIGABRT, signal.SIGSEGV),
+             (signal.SIGSEGV, signal.SIGSEGV), (signal.SIGBUS, signal.SIGILL)]
+    runs = 72
+    for run in range(runs):
+        first, second = pairs[run % len(pairs)]
+        gap = (run // len(pairs)) * 10e-6  # 0 to 110 microseconds
+        t = Terminal(binary, keyboard="kitty")
+        try:
+            t.to_first_prompt()
+            t.wait("the cursor shape of a line being read", t.in_read_line)
+            since = t.kill(first)
+            while time.monotonic() - since < gap:
+                pass
+            t.kill(second)
+            t.wait_end(since)
+            check(os.WIFSIGNALED(t.status) and os.WTERMSIG(t.status) in (first, second),
+                  f"{t.describe_status()}, expected death by one of the two")
+            t.expect_settings_as_before()
+            t.expect_terminal_restored()
+        except Failure as failure:
+            raise Failure(f"run {run + 1}, {signal_name(first)} then {signal_name(second)} "
+                          f"{gap * 1e6:.0f} us later: {failure}") from None
+        finally:
+            t.close()
+    return f"{runs} runs of two crash signals 0-110 us apart, the terminal restored after each"
+
+
+@scenario
+def stop_from_outside(binary):
+    """SIGSTOP, which the game cannot catch: the shell puts its own settings back meanwhile, so
+    on SIGCONT the game sets its input mode again and repaints."""
+    t = Terminal(binary)
+    try:
+        t.to_first_prompt()
+        raw = termios.tcgetattr(t.slave)
+        check(raw != t.before, "the game did not set a mode of its own")
+        t.kill(signal.SIGSTOP)
+        t.wait("the game to stop", lambda: t.process_state() == "T")
+        termios.tcsetattr(t.slave, termios.TCSANOW, t.before)
+        mark = len(t.out)
+        t.kill(signal.SIGCONT)
+        t.wait("the game's input mode again", lambda: termios.tcgetattr(t.slave) == raw)
+        t.wait_shown(FIRST_PROMPT, mark)
+        mark = len(t.out)
+        t.send(b"X\r")
+        t.wait_shown(CREDITS, mark)
+        since = time.monotonic()
+        t.send(b" ")
+        took = t.expect_clean_end(since)
+        return f"the input mode set again after SIGCONT, ended {took * 1000:.0f} ms after the last key"
+    finally:
+        t.close()
+
+
+@scenario
+def too_few_descriptors(binary):
+    """With room for no descriptor beyond the terminal's own, the game cannot start: it says so
+    in one line and ends with status 1, the terminal untouched."""
+    t = Terminal(binary, open_files=4)
+    try:
+        took = t.wait_end(t.started, limit=TIMEOUT, what="the game to give up")
+        t.expect_status(1)
+        t.expect_settings_as_before()
+        t.expect_terminal_restored()
+        lines = t.out.decode(errors="replace").splitlines()
+        if SANITIZED:
+            return "status 1 (the sanitizer's checks of memory, which need a pipe too, report first)"
+        check(len(lines) == 1 and lines[0].startswith("harkimus: "),
+              f"the terminal got {t.out!r}, not one line of harkimus'")
+        return f"{lines[0]!r}, status 1, {took * 1000:.0f} ms after the start"
+    finally:
+        t.close()
 
 
 def main():

@@ -30,22 +30,20 @@ TEST(Charset, Utf8IsEveryGlyphAsItselfAndTypedBytesUnchanged) {
     EXPECT_EQ(c.to_utf8("\x1b[A\xC3\xA4\xFF"), "\x1b[A\xC3\xA4\xFF");  // the decoder's to judge
 }
 
-// Every glyph is exactly one byte, never a control: C0, DEL, nor a C1 byte where the charset
-// itself makes that range controls (ISO 8859); printable ASCII is itself.
+// Every glyph is exactly one byte, never a control: C0, DEL, nor a byte of 0x80-0x9F, which a
+// terminal may read as a C1 control (0x9B as CSI) whatever the charset has there; printable
+// ASCII is itself. (tests/e2e plays the walkthrough through every charset iconv knows.)
 TEST(Charset, EveryGlyphIsOnePrintableByteInEverySingleByteCharset) {
     for (const char* name : {"ISO-8859-1", "ISO-8859-15", "ISO-8859-7", "CP850", "CP1252", "KOI8-R",
-                             "ASCII", "CP437"}) {
+                             "KOI8-U", "ASCII", "CP437", "CP866"}) {
         const Charset c = named(name);
         EXPECT_FALSE(c.is_utf8()) << name;
-        const bool iso = std::string(name).starts_with("ISO");
         for (int b = 0; b < 256; ++b) {
             const std::string_view g = c.glyph(static_cast<std::uint8_t>(b));
             ASSERT_EQ(g.size(), 1u) << name << " byte " << b;
             const auto out = static_cast<unsigned char>(g[0]);
             EXPECT_TRUE(out >= 0x20 && out != 0x7F) << name << " byte " << b << ": " << int(out);
-            if (iso) {
-                EXPECT_FALSE(out >= 0x80 && out < 0xA0) << name << " byte " << b;
-            }
+            EXPECT_FALSE(out >= 0x80 && out < 0xA0) << name << " byte " << b << ": " << int(out);
             if (b >= 0x20 && b < 0x7F) {
                 EXPECT_EQ(out, b) << name;
             }
@@ -59,38 +57,51 @@ TEST(Charset, GlyphsTheCharsetHasAreItsOwnBytesTheRestFallBackToOneAsciiCharacte
         std::uint8_t cp437;
         char out;
     } cases[] = {
-        {"ISO-8859-1", 0x84, '\xE4'},                              // ä
-        {"ISO-8859-1", 0x8E, '\xC4'},                              // Ä
-        {"ISO-8859-1", 0x94, '\xF6'},                              // ö
-        {"ISO-8859-1", 0x99, '\xD6'},                              // Ö
-        {"ISO-8859-1", 0x86, '\xE5'},                              // å
-        {"ISO-8859-1", 0x9C, '\xA3'},                              // £
-        {"ISO-8859-1", 0xF8, '\xB0'},                              // °
-        {"ISO-8859-1", 0xFF, '\xA0'},                              // no-break space
-        {"ISO-8859-1", 0x00, ' '},     {"ISO-8859-1", 0xC4, '-'},  // ─
-        {"ISO-8859-1", 0xCD, '='},                                 // ═
-        {"ISO-8859-1", 0xBA, '|'},                                 // ║
-        {"ISO-8859-1", 0xC9, '+'},                                 // ╔
-        {"ISO-8859-1", 0xC5, '+'},                                 // ┼
-        {"ISO-8859-1", 0xDB, '#'},                                 // █
-        {"ISO-8859-1", 0xB0, '#'},                                 // ░
-        {"ISO-8859-1", 0x18, '^'},                                 // ↑
-        {"ISO-8859-1", 0x19, 'v'},                                 // ↓
-        {"ISO-8859-1", 0x1A, '>'},                                 // →
-        {"ISO-8859-1", 0x11, '<'},                                 // ◄
-        {"ISO-8859-1", 0x01, '?'},                                 // ☺
-        {"ISO-8859-1", 0xE0, '?'},                                 // α
-        {"ISO-8859-15", 0x84, '\xE4'}, {"CP850", 0x84, '\x84'},    // ä where code page 437 has it
-        {"CP850", 0x80, '\x80'},                                   // Ç: CP850 has no C1 controls
-        {"CP850", 0xC4, '\xC4'},                                   // ─
-        {"CP850", 0xDB, '\xDB'},                                   // █
-        {"KOI8-R", 0x84, 'a'},                                     // no ä in KOI8-R
-        {"KOI8-R", 0x99, 'O'},                                     // nor Ö
-        {"KOI8-R", 0xC4, '\x80'},                                  // but ─
-        {"ASCII", 0x84, 'a'},          {"ASCII", 0x8E, 'A'},
+        {"ISO-8859-1", 0x84, '\xE4'},  // ä
+        {"ISO-8859-1", 0x8E, '\xC4'},  // Ä
+        {"ISO-8859-1", 0x94, '\xF6'},  // ö
+        {"ISO-8859-1", 0x99, '\xD6'},  // Ö
+        {"ISO-8859-1", 0x86, '\xE5'},  // å
+        {"ISO-8859-1", 0x9C, '\xA3'},  // £
+        {"ISO-8859-1", 0xF8, '\xB0'},  // °
+        {"ISO-8859-1", 0xFF, '\xA0'},  // no-break space
+        {"ISO-8859-1", 0x00, ' '},
+        {"ISO-8859-1", 0xC4, '-'},  // ─
+        {"ISO-8859-1", 0xCD, '='},  // ═
+        {"ISO-8859-1", 0xBA, '|'},  // ║
+        {"ISO-8859-1", 0xC9, '+'},  // ╔
+        {"ISO-8859-1", 0xC5, '+'},  // ┼
+        {"ISO-8859-1", 0xDB, '#'},  // █
+        {"ISO-8859-1", 0xB0, '#'},  // ░
+        {"ISO-8859-1", 0x18, '^'},  // ↑
+        {"ISO-8859-1", 0x19, 'v'},  // ↓
+        {"ISO-8859-1", 0x1A, '>'},  // →
+        {"ISO-8859-1", 0x11, '<'},  // ◄
+        {"ISO-8859-1", 0x01, '?'},  // ☺
+        {"ISO-8859-1", 0xE0, '?'},  // α
+        {"ISO-8859-15", 0x84, '\xE4'},
+        // CP850 has ä, Ç and £ where code page 437 has them, in 0x80-0x9F: read as C1 controls
+        // by a terminal that takes them (0x9B would be CSI), so the fallback goes out.
+        {"CP850", 0x84, 'a'},
+        {"CP850", 0x80, 'C'},
+        {"CP850", 0x9C, '?'},
+        {"CP850", 0xA0, '\xA0'},   // á, above the range
+        {"CP850", 0xC4, '\xC4'},   // ─
+        {"CP850", 0xDB, '\xDB'},   // █
+        {"KOI8-R", 0x84, 'a'},     // no ä in KOI8-R
+        {"KOI8-R", 0x99, 'O'},     // nor Ö
+        {"KOI8-R", 0xC4, '-'},     // ─ is 0x80 there
+        {"KOI8-R", 0xB0, '#'},     // ░ is 0x90 there
+        {"KOI8-R", 0xDB, '#'},     // █ is 0x8D
+        {"KOI8-R", 0xCD, '\xA0'},  // ═, above the range
+        {"ASCII", 0x84, 'a'},
+        {"ASCII", 0x8E, 'A'},
         {"ASCII", 0x9C, '?'},  // £
-        {"ASCII", 0xFF, ' '},          {"CP437", 0x84, '\x84'},
-        {"CP437", 0x01, '?'},  // ☺ is byte 1 there: a control on any terminal
+        {"ASCII", 0xFF, ' '},
+        {"CP437", 0x84, 'a'},
+        {"CP437", 0x9B, 'c'},     // ¢ would be CSI
+        {"CP437", 0xE1, '\xE1'},  // ß
+        {"CP437", 0x01, '?'},     // ☺ is byte 1 there: a control on any terminal
     };
     for (const Case& c : cases)
         EXPECT_EQ(named(c.charset).glyph(c.cp437), std::string(1, c.out))
@@ -161,7 +172,7 @@ TEST(ChooseCharset, TheOptionThenTheLocaleWithAsciiAndUnknownNamesAsUtf8) {
         {"latin1", "UTF-8", false, false, '\xE4'},
         {"ASCII", "UTF-8", false, false, 'a'},  // asked for: not taken for an unset locale
         {"utf8", "ISO-8859-1", true, false, 0},
-        {"CP850", "ISO-8859-1", false, false, '\x84'},
+        {"CP850", "ISO-8859-1", false, false, 'a'},  // 0x84 there would be a C1 control
         {"NO-SUCH-CHARSET", "ISO-8859-1", true, true, 0},
         {"UTF-16", "UTF-8", true, true, 0},  // no ASCII superset
     };
