@@ -1,0 +1,26 @@
+// The table of languages: a language is its code, its name and its table of texts, and adding
+// one is adding a table here. Every table is held to the layout rules at compile time. Internal
+// to the story.
+#pragma once
+
+#include <algorithm>
+#include <array>
+
+#include "story/english.hpp"
+#include "story/finnish.hpp"
+#include "story/language.hpp"
+#include "story/layout.hpp"
+
+namespace story {
+
+inline constexpr std::array kLanguages = {
+    Language{"fi", "suomi", &kFinnish},
+    Language{"en", "English", &kEnglish},
+};
+
+static_assert(layout_holds(kFinnish));
+static_assert(std::ranges::all_of(kLanguages, [](const Language& language) {
+    return translation_holds(kFinnish, *language.texts);
+}));
+
+}  // namespace story
