@@ -1,17 +1,26 @@
-# Plays one golden transcript: NAME.in, its notes taken out, is the input of the real binary,
-# whose output must be NAME.chk byte for byte, with exit status 0 and nothing on standard error.
+# Plays one golden transcript: INPUT.in (NAME.in unless given), its notes taken out, is the
+# input of the real binary, run with --lang LANGUAGE if given, whose output must be NAME.chk
+# byte for byte, with exit status 0 and nothing on standard error.
 #
-#   cmake -DBINARY=... -DNAME=... -DDIR=<this folder> -DWORK=<scratch folder> -P run_transcript.cmake
+#   cmake -DBINARY=... -DNAME=... [-DINPUT=...] [-DLANGUAGE=...] -DDIR=<this folder>
+#         -DWORK=<scratch folder> -P run_transcript.cmake
 #
 # With -DUPDATE=ON it writes NAME.chk instead, for when the game's texts change on purpose.
-file(READ ${DIR}/${NAME}.in script)
+if(NOT INPUT)
+  set(INPUT ${NAME})
+endif()
+set(arguments)
+if(LANGUAGE)
+  set(arguments --lang ${LANGUAGE})
+endif()
+file(READ ${DIR}/${INPUT}.in script)
 # A note is a line that begins with "#": it goes together with the line end before it.
 string(REGEX REPLACE "\n#[^\n]*" "" script "\n${script}")
 string(SUBSTRING "${script}" 1 -1 script)
 file(MAKE_DIRECTORY ${WORK})
 file(WRITE ${WORK}/${NAME}.input "${script}")
 
-execute_process(COMMAND ${BINARY}
+execute_process(COMMAND ${BINARY} ${arguments}
                 INPUT_FILE ${WORK}/${NAME}.input
                 OUTPUT_FILE ${WORK}/${NAME}.out
                 ERROR_VARIABLE errors
