@@ -3,7 +3,6 @@
 // to the story.
 #pragma once
 
-#include <algorithm>
 #include <array>
 
 #include "story/english.hpp"
@@ -19,8 +18,10 @@ inline constexpr std::array kLanguages = {
 };
 
 static_assert(layout_holds(kFinnish));
-static_assert(std::ranges::all_of(kLanguages, [](const Language& language) {
-    return translation_holds(kFinnish, *language.texts);
-}));
+static_assert([] {
+    for (const Language& language : kLanguages)
+        if (!translation_holds(kFinnish, *language.texts)) return false;
+    return true;
+}());
 
 }  // namespace story

@@ -10,6 +10,7 @@
 
 #include "console/cp437.hpp"
 #include "fixture.hpp"
+#include "goldens/goldens.hpp"
 #include "story/languages.hpp"
 
 namespace {
@@ -160,6 +161,27 @@ TEST(Translation, EveryLanguageHasTheSameScenesOptionsTestsAndSteps) {
     ASSERT_EQ(finnish.steps().size(), other.steps().size());
     for (std::size_t i = 0; i < finnish.steps().size(); ++i)
         EXPECT_EQ(finnish.steps()[i].id, other.steps()[i].id);
+}
+
+// The English screens that the browser tests look for too, played in-process from the title.
+TEST(Translation, TheEnglishGameShowsTheGoldenScreens) {
+    const std::string to_signpost =
+        "A\rB\rA\rA\rA\rB\rC\rA\rC\rC\rC\rB\rA\rA\rKalle\rA\rB\rB\rB\rA\rB\rB\rA\rA\rA\rA\rA\r";
+    const struct {
+        std::string typed;
+        std::string_view golden;
+    } cases[] = {
+        {"", goldens::title_en},
+        {"x", goldens::credits_en},
+        {"xy", goldens::briefing_en},
+        {"xy" + to_signpost, goldens::signpost_en},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        fixture::Game g;
+        g.run_with(c.typed, [&] { story::play(g.console, g.state, english()); });
+        EXPECT_EQ(g.text(), c.golden);
+    }
 }
 
 // The shape of a screen: for each row, whether it is empty and the colours its cells show,

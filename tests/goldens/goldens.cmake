@@ -2,7 +2,7 @@
 # whole screen, the 25 rows as headless::screen_text writes them (trailing blanks cut, each row
 # ending in a line feed). The C++ tests get them as constants in goldens.hpp, made here; the
 # browser tests read the files.
-set(golden_names title credits briefing signpost)
+set(golden_names title credits briefing signpost title_en credits_en briefing_en signpost_en)
 set(goldens_content "")
 foreach(name IN LISTS golden_names)
   set(file ${CMAKE_CURRENT_LIST_DIR}/${name}.txt)
