@@ -32,7 +32,7 @@ inline constexpr Texts kEnglish{
     .story = {
         "You've only just got back from your last job (play part 1 first, go on!)"_cp437,
         "and you're munching a sausage for supper when your boss suddenly pops out"_cp437,
-        "of the kitchen cupboard. The sausage goes down the wrong way. You choke."_cp437,
+        "of the kitchen cupboard. The sausage goes down the wrong way. Gasp! Choke!"_cp437,
         "\"WHAT THE HECK IS GOING ON HERE?!\" you finally manage to cough."_cp437,
         "The boss gapes like a fish on dry land, and at last he gets it out:"_cp437,
         "\"Got a little job for you again...\""_cp437,
@@ -60,17 +60,17 @@ inline constexpr Texts kEnglish{
         {"A) Out to the yard"_cp437},
     },
     .street = {
-        {"You're on your own street."_cp437},
+        {"You're out on your street."_cp437},
         {"A) To the bank"_cp437, "B) To the kiosk"_cp437, "C) To the airport"_cp437},
     },
     .bank = {{"You're in the bank."_cp437}, {"A) Queue for the counter"_cp437, "B) To your street"_cp437}},
     .counter = {{"You're at the bank counter."_cp437}, {"A) Draw some money"_cp437, "B) To your street"_cp437}},
     .kiosk = {
         {"You're at the kiosk."_cp437},
-        {"A) Buy some fags"_cp437, "B) To your street"_cp437, "C) Buy a light"_cp437},
+        {"A) Buy some smokes"_cp437, "B) To your street"_cp437, "C) Buy a light"_cp437},
     },
     .no_money = {"You haven't got any money!"_cp437},
-    .cigarettes = {"You're now a packet of fags richer! :)"_cp437},
+    .cigarettes = {"You're now a packet of smokes richer! :)"_cp437},
     .light = {"Now you've got a light. :)"_cp437},
     .payout = {"You draw 100 tmk out of your account"_cp437},
     .empty_account = {"Your account is empty"_cp437},
@@ -97,7 +97,7 @@ inline constexpr Texts kEnglish{
     },
     .toilet = {
         {"You stumble into the loo, using your head as a third leg."_cp437},
-        {"A) Pee"_cp437, "B) Poo"_cp437, "C) Just splash about"_cp437, "D) Back to your seat"_cp437},
+        {"A) Pee"_cp437, "B) Crap"_cp437, "C) Just splash about"_cp437, "D) Back to your seat"_cp437},
     },
     .pee = {
         "You pee noisily into the bowl: TINKLETINKLETINKLE..."_cp437,
@@ -119,7 +119,7 @@ inline constexpr Texts kEnglish{
     .your_order = "Your order:"_cp437,
     .enjoy = "You knock it back in great big gulps! =P"_cp437,
     .passed_out = {"You've had (HIC) one too many!"_cp437, "So you PASS OUT. 8-0"_cp437},
-    .sleep = {"You sleep like a log for the rest of the way. You wake up thereZZZZZ."_cp437},
+    .sleep = {"You saw logs all the way there. You wake up on arrivalZZZZZ."_cp437},
 },
 
 .hotel = {
@@ -151,15 +151,15 @@ inline constexpr Texts kEnglish{
     },
     .babble = {
         "You sidle up to the geezer and blurt something vague about the weather."_cp437,
-        "The geezer thumps you on the nose on the spot. OUCH! :("_cp437,
+        "The geezer smacks you in the gob on the spot. OUCH! :("_cp437,
     },
     .beer = {
         "You offer to buy the old boy a pint, but the moment you get a word"_cp437,
-        "out, he thumps you on the nose. Not thirsty, then. 8-("_cp437,
+        "out, he smacks you in the gob. Not thirsty, then. 8-("_cp437,
     },
     .outside = {
         {"You toddle outside."_cp437, "There are a few grains of sand about."_cp437},
-        {"A) Schnell! To the hotel"_cp437, "B) Rent a camel"_cp437},
+        {"A) Hotel, schnell!"_cp437, "B) Rent a camel"_cp437},
     },
     .no_currency = {"You haven't got any local currency."_cp437},
     .no_language = {"You can't jabber the local lingo yet."_cp437},
@@ -178,9 +178,9 @@ inline constexpr Texts kEnglish{
         "The letters are so Cyrillic that not even a Pentium could cope with them."_cp437,
         "What on earth do the locals type on, anyway? :)"_cp437,
         ""_cp437,
-        "Right then, off we jolly well go, as granny said in the snow..."_cp437,
+        "Right then, off we go, as granny said in the..."_cp437,
     },
-    .write_name = {"Now then, write your name in the book."_cp437},
+    .write_name = {"Go on then, scribble your name in the book."_cp437},
     .name_prompt = "Your name"_cp437,
     .known_as = "So at the hotel you will now be known as... "_cp437,
     .bellboy = {"The hotel's bellboy shows you up to your room, dragging your bags behind."_cp437},
@@ -198,7 +198,7 @@ inline constexpr Texts kEnglish{
         {"Your choice: "_cp437, "Choose the camel's model year."_cp437},
         {"A) This year's model"_cp437, "B) Last year's model"_cp437},
     },
-    .model_quit = "X) 100-year-old model, dug up (Quit)"_cp437,
+    .model_quit = "X) 100-year-old buried model (Quit)"_cp437,
     .camel_fitness = {
         {"Choose the camel's performance class."_cp437},
         {"A) Trained to peak fitness"_cp437, "B) Average shape"_cp437},

@@ -17,11 +17,13 @@ inline constexpr std::array kLanguages = {
     Language{"en", "English", &kEnglish},
 };
 
-static_assert(layout_holds(kFinnish));
-static_assert([] {
-    for (const Language& language : kLanguages)
-        if (!translation_holds(kFinnish, *language.texts)) return false;
-    return true;
-}());
+static_assert(layout_holds(kFinnish), "the Finnish texts break a layout rule");
+static_assert(
+    [] {
+        for (const Language& language : kLanguages)
+            if (!translation_holds(kFinnish, *language.texts)) return false;
+        return true;
+    }(),
+    "a translation breaks a layout rule; Translation.EveryLanguageKeeps... names the text");
 
 }  // namespace story
