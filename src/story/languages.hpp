@@ -24,6 +24,6 @@ static_assert(
             if (!translation_holds(kFinnish, *language.texts)) return false;
         return true;
     }(),
-    "a translation breaks a layout rule; Translation.EveryLanguageKeeps... names the text");
+    "a translation breaks a layout rule of layout.hpp");
 
 }  // namespace story
