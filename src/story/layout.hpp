@@ -27,6 +27,14 @@ inline constexpr std::size_t kSummaryLabelWidth = 15;
 // The credits' names start at column 14, after a label padded with blanks.
 inline constexpr std::size_t kCreditsNameColumn = 14;
 
+// Where `c` first stands in `text`, or npos. string_view::find is no constant expression in
+// GCC's sanitizer builds.
+constexpr std::size_t position_of(char c, std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] == c) return i;
+    return std::string_view::npos;
+}
+
 // Calls report(key, rule) for every rule that the language `t` breaks.
 template <typename Report>
 constexpr void check_layout(const Texts& t, Report&& report) {
@@ -75,9 +83,9 @@ constexpr void check_layout(const Texts& t, Report&& report) {
         rule(kSummaryLabelWidth + value.size() <= 80, {"desert.one_hump"},
              "a camel choice fits behind the summary's label");
     const auto& sign = desert.signpost.header;
-    const std::size_t colon = sign[2].find(':');
+    const std::size_t colon = position_of(':', sign[2]);
     for (std::size_t line = 2; line < sign.size(); ++line)
-        rule(colon != std::string_view::npos && sign[line].find(':') == colon,
+        rule(colon != std::string_view::npos && position_of(':', sign[line]) == colon,
              {"desert.signpost", line}, "the sign's colons line up");
 }
 

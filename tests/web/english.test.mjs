@@ -13,13 +13,21 @@ import {fastTime, golden, openSite, screenText, settled, type, waitFor,
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 
-// The walkthrough's lines, notes taken out. Its first two lines answer the title's and the
-// credits' key waits, which in the browser take one key each: the line's first character, or
-// Enter for an empty line.
+// The lines of a transcript's input, as its runner reads them: a line "#include FILE" is FILE's
+// lines (relative to the transcripts' folder), other lines that begin with "#" are notes.
+function inputLines(file) {
+    const text = fs.readFileSync(path.join(here, '../transcripts', file), 'utf8');
+    return text.replace(/\n$/, '').split('\n').flatMap((line) => {
+        const included = /^#include (.+)$/.exec(line);
+        if (included) return inputLines(included[1]);
+        return line.startsWith('#') ? [] : [line];
+    });
+}
+
+// The walkthrough's lines. Its first two answer the title's and the credits' key waits, which
+// in the browser take one key each: the line's first character, or Enter for an empty line.
 function walkthrough() {
-    const text = fs.readFileSync(path.join(here, '../transcripts/walkthrough.in'), 'utf8');
-    const lines = text.split('\n').filter((line) => !line.startsWith('#'));
-    if (lines.at(-1) === '') lines.pop();
+    const lines = inputLines('walkthrough.in');
     const [title, credits, ...commands] = lines;
     return {
         waits: [title, credits].map((line) => line[0] ?? '\r'),
