@@ -59,9 +59,10 @@ async function running(rig) {
     await fastTime(rig);
 }
 
+// Whether a game runs, and the page's status line; no game runs before the page has loaded one.
 function status(page) {
     return page.evaluate(() => ({
-        running: window.harkimus.running(),
+        running: window.harkimus?.running() ?? false,
         text: document.getElementById('status').textContent,
     }));
 }
