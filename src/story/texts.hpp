@@ -225,4 +225,16 @@ constexpr void for_each_text(const Texts& a, const Texts& b, F&& f) {
     menu("desert.signpost", da.signpost, db.signpost);
 }
 
+// Every text is in the list above: a field left out of it would go unchecked. A table is
+// nothing but texts, so its size counts them.
+static_assert(
+    [] {
+        std::size_t visited = 0;
+        constexpr Texts none{};
+        for_each_text(none, none,
+                      [&](const TextKey&, std::string_view, std::string_view) { ++visited; });
+        return visited;
+    }() == sizeof(Texts) / sizeof(std::string_view),
+    "for_each_text leaves out a text of Texts");
+
 }  // namespace story
