@@ -62,7 +62,10 @@ int run(int argc, char** argv) {
 
     engine::GameState state;
     engine::init_game_state(state);
-    const auto game = [&state](console::Console& c) { story::play(c, state); };
+    const story::Language& language = parsed.options.language
+                                          ? *story::find_language(*parsed.options.language)
+                                          : story::default_language();
+    const auto game = [&state, &language](console::Console& c) { story::play(c, state, language); };
     const char* term = std::getenv("TERM");
     const app::FrontEnd front_end = app::choose_front_end(
         parsed.options, term ? std::optional<std::string_view>(term) : std::nullopt,

@@ -13,6 +13,8 @@
 //   terminal's bracketed paste is.
 // - focus and blur (UI Events), visibilitychange (HTML, Page Visibility), resize and a
 //   resolution media query (CSSOM View), prefers-reduced-motion (Media Queries Level 5).
+// - the address's query (URL, URLSearchParams) and localStorage (HTML, Web Storage): the
+//   language, given to the game as its program arguments (--lang CODE).
 import {VgaScreen, WIDTH, HEIGHT} from './vga.js';
 
 // The modifier bits of web::modifier (src/web/key_translation.hpp).
@@ -133,6 +135,29 @@ function withStrings(strings, call) {
     }
 }
 
+// The game's program arguments: the language asked for in the address (?lang=en), or else the
+// one chosen on the page before (localStorage "harkimus.lang"), as --lang CODE.
+function gameArguments() {
+    let code = new URLSearchParams(location.search).get('lang');
+    try {
+        code ??= localStorage.getItem('harkimus.lang');
+    } catch {
+        // Storage may be refused (a sandboxed frame, a browser's setting): the game's own language.
+    }
+    return code ? ['--lang', code] : [];
+}
+
+// Starts a game with the program arguments: they are read at once, before the game first waits
+// (the game's own stack lies below them from then on).
+function play(args = gameArguments()) {
+    const language = withStrings(args, (...strings) => {
+        const argv = game.stackAlloc(4 * strings.length);
+        game.HEAPU32.set(strings, argv / 4);
+        return game._harkimus_language(strings.length, argv);
+    });
+    if (language) game._harkimus_play(language);
+}
+
 // On a Mac, Option types characters (@ [ ] { } | \ on many layouts): with a key that types,
 // it is AltGr rather than the PC's Alt.
 const OPTION_TYPES = /^Mac/.test(navigator.platform);
@@ -237,7 +262,7 @@ $('break').addEventListener('click', () => {
 
 again.addEventListener('click', () => {
     keys.focus();
-    game._harkimus_play();
+    play();
 });
 
 document.addEventListener('visibilitychange', () => {
@@ -285,7 +310,7 @@ async function start() {
 
     keys.focus();
     showFocus();
-    game._harkimus_play();
+    play();
 }
 
 start().catch((error) => {

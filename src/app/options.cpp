@@ -1,5 +1,7 @@
 #include "app/options.hpp"
 
+#include "story/language.hpp"
+
 namespace app {
 namespace {
 
@@ -8,6 +10,14 @@ std::optional<ColourMode> colour_mode(std::string_view name) {
     if (name == "256") return ColourMode::ansi256;
     if (name == "truecolor" || name == "24bit") return ColourMode::truecolor;
     return std::nullopt;
+}
+
+// "fi, en": the codes --lang takes, for its error.
+std::string language_codes() {
+    std::string codes;
+    for (const story::Language& language : story::languages())
+        codes += (codes.empty() ? "" : ", ") + std::string(language.code);
+    return codes;
 }
 
 }  // namespace
@@ -34,7 +44,8 @@ ParseResult parse_options(std::span<const std::string_view> arguments) {
             result.error = std::move(message);
             return result;
         };
-        const bool takes_value = arg == "--charset" || arg == "--colors" || arg == "--colours";
+        const bool takes_value =
+            arg == "--charset" || arg == "--colors" || arg == "--colours" || arg == "--lang";
         if (inline_value && !takes_value)
             return fail("option " + std::string(arg) + " takes no value");
         if (arg == "-h" || arg == "--help") {
@@ -52,6 +63,11 @@ ParseResult parse_options(std::span<const std::string_view> arguments) {
             const auto mode = name ? colour_mode(*name) : std::nullopt;
             if (!mode) return fail("option --colors takes 16, 256 or truecolor");
             o.colours = mode;
+        } else if (arg == "--lang") {
+            const auto code = value();
+            if (!code || !story::find_language(*code))
+                return fail("option --lang takes one of " + language_codes());
+            o.language = std::string(*code);
         } else {
             return fail("unknown option " + std::string(arg) + " (try --help)");
         }
@@ -70,6 +86,8 @@ std::string usage_text() {
            "                     output is not a terminal)\n"
            "  --charset NAME     the terminal's character set (default: the locale's)\n"
            "  --colors MODE      16, 256 or truecolor (default: from COLORTERM)\n"
+           "  --lang CODE        the game's language: fi (Finnish, the default) or en\n"
+           "                     (English)\n"
            "  -h, --help         show this help and exit\n"
            "  -V, --version      show the version and exit\n"
            "\n"

@@ -14,9 +14,10 @@ enum class ColourMode { ansi16, ansi256, truecolor };
 struct Options {
     bool help = false;
     bool version = false;
-    bool plain = false;                       // --plain: text in reading order, no escape codes
-    std::optional<std::string> charset = {};  // --charset NAME: the terminal's character set
-    std::optional<ColourMode> colours = {};   // --colors 16|256|truecolor
+    bool plain = false;                        // --plain: text in reading order, no escape codes
+    std::optional<std::string> charset = {};   // --charset NAME: the terminal's character set
+    std::optional<ColourMode> colours = {};    // --colors 16|256|truecolor
+    std::optional<std::string> language = {};  // --lang CODE: one of story::languages()
 };
 
 struct ParseResult {

@@ -1,18 +1,22 @@
-// What every story source writes its tables with: the scene records, the code page 437
-// literal, the colour names and the shapes of option rows. Internal to the story.
+// What every story source writes its tables with: the scene records, the colour names, the
+// shapes of option rows, and the way from a language to the area's tables for it. Internal to
+// the story.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <optional>
+#include <span>
+#include <stdexcept>
 #include <string_view>
+#include <utility>
 
-#include "console/cp437.hpp"
 #include "engine/scene.hpp"
 #include "story/areas.hpp"
+#include "story/languages.hpp"
 
 namespace story {
 
-using console::literals::operator""_cp437;
 using namespace console::colour;
 using engine::Assignment;
 using engine::FlagTest;
@@ -34,11 +38,23 @@ constexpr Option go(std::string_view line, SceneId next) {
 }
 
 // The X line, last in every menu, leads to the exit credits whatever it says.
-constexpr Option quit(std::string_view line = "X) Lopeta") {
+constexpr Option quit(std::string_view line) {
     return go(line, SceneId::exit_credits);
 }
 
-// The refusal of every purchase without money, at the kiosk and at the airport.
-inline constexpr std::array kNoMoney = {"Sinulla ei ole rahaa!"_cp437};
+// An area's tables are written once, as a class template over a language's texts
+// (Area<texts>::kScenes and ::kSteps), and made for every language of kLanguages here.
+template <template <const Texts&> class Area>
+AreaTables tables_of(const Language& language) {
+    static constexpr auto all = []<std::size_t... I>(std::index_sequence<I...>) {
+        return std::array{
+            AreaTables{Area<*kLanguages[I].texts>::kScenes, Area<*kLanguages[I].texts>::kSteps}...};
+    }
+    (std::make_index_sequence<kLanguages.size()>{});
+    for (std::size_t i = 0; i < kLanguages.size(); ++i)
+        if (kLanguages[i].texts == language.texts) return all[i];
+    throw std::invalid_argument("the story has no tables for language " +
+                                std::string(language.code));
+}
 
 }  // namespace story

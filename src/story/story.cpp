@@ -2,17 +2,15 @@
 
 #include <array>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 #include "story/areas.hpp"
+#include "story/languages.hpp"
 
 namespace story {
 
 namespace {
-engine::SceneId run_exit_credits(console::Console& console, engine::GameState&) {
-    exit_credits(console);
-}
-constexpr std::array kExitSteps = {engine::Step{engine::SceneId::exit_credits, &run_exit_credits}};
 
 template <typename T>
 std::vector<T> joined(std::initializer_list<std::span<const T>> parts) {
@@ -20,22 +18,54 @@ std::vector<T> joined(std::initializer_list<std::span<const T>> parts) {
     for (std::span<const T> part : parts) all.insert(all.end(), part.begin(), part.end());
     return all;
 }
+
+// One language's story: its areas' tables joined, and the index over them.
+struct LanguageStory {
+    explicit LanguageStory(const Language& language)
+        : parts{home_town(language), flight(language), hotel(language), desert(language),
+                exit_credits_area(language)},
+          scenes(joined({parts[0].scenes, parts[1].scenes, parts[2].scenes, parts[3].scenes,
+                         parts[4].scenes})),
+          steps(joined(
+              {parts[0].steps, parts[1].steps, parts[2].steps, parts[3].steps, parts[4].steps})),
+          story(scenes, steps) {}
+    std::array<AreaTables, 5> parts;
+    std::vector<engine::Scene> scenes;
+    std::vector<engine::Step> steps;
+    engine::Story story;
+};
+
 }  // namespace
 
-const engine::Story& the_story() {
-    static const std::vector<engine::Scene> scenes =
-        joined({home_town_scenes(), flight_scenes(), hotel_scenes(), desert_scenes()});
-    static const std::vector<engine::Step> steps =
-        joined({home_town_steps(), flight_steps(), hotel_steps(), desert_steps(),
-                std::span<const engine::Step>(kExitSteps)});
-    static const engine::Story story(scenes, steps);
-    return story;
+std::span<const Language> languages() {
+    return kLanguages;
 }
 
-void play(console::Console& console, engine::GameState& state) {
-    title_sequence(console);
-    credits_screen(console);
-    engine::run_game(console, state, the_story(), engine::SceneId::briefing);
+const Language& default_language() {
+    return kLanguages.front();
+}
+
+const Language* find_language(std::string_view code) {
+    for (const Language& language : kLanguages)
+        if (language.code == code) return &language;
+    return nullptr;
+}
+
+const engine::Story& the_story(const Language& language) {
+    static const auto stories = [] {
+        std::vector<std::unique_ptr<const LanguageStory>> all;
+        for (const Language& l : kLanguages) all.push_back(std::make_unique<LanguageStory>(l));
+        return all;
+    }();
+    for (std::size_t i = 0; i < kLanguages.size(); ++i)
+        if (kLanguages[i].texts == language.texts) return stories[i]->story;
+    throw std::invalid_argument("no story in language " + std::string(language.code));
+}
+
+void play(console::Console& console, engine::GameState& state, const Language& language) {
+    title_sequence(console, language);
+    credits_screen(console, language);
+    engine::run_game(console, state, the_story(language), engine::SceneId::briefing);
 }
 
 }  // namespace story

@@ -1,5 +1,5 @@
 // The game's story: the title and credits screens and every step from the briefing to the
-// signpost.
+// signpost, in any of its languages (the game's own, Finnish, unless another is given).
 #pragma once
 
 #include <string_view>
@@ -7,19 +7,22 @@
 #include "console/console.hpp"
 #include "engine/game_state.hpp"
 #include "engine/scene.hpp"
+#include "story/language.hpp"
 
 namespace story {
 
 void wait_for_key(console::Console& console, int colour, int row, int column,
                   std::string_view hint);
-void title_sequence(console::Console& console);
-void credits_screen(console::Console& console);
-[[noreturn]] void exit_credits(console::Console& console);
+void title_sequence(console::Console& console, const Language& language = default_language());
+void credits_screen(console::Console& console, const Language& language = default_language());
+[[noreturn]] void exit_credits(console::Console& console,
+                               const Language& language = default_language());
 
 // Every scene and step of the story, from `briefing` on.
-const engine::Story& the_story();
+const engine::Story& the_story(const Language& language = default_language());
 
 // The whole run after init_game_state: title, credits, then the chain of steps.
-[[noreturn]] void play(console::Console& console, engine::GameState& state);
+[[noreturn]] void play(console::Console& console, engine::GameState& state,
+                       const Language& language = default_language());
 
 }  // namespace story

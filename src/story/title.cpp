@@ -3,13 +3,10 @@
 #include <array>
 #include <string_view>
 
-#include "console/cp437.hpp"
+#include "story/scene_table.hpp"
 #include "story/story.hpp"
 
 namespace story {
-
-using console::literals::operator""_cp437;
-using namespace console::colour;
 
 namespace {
 
@@ -25,31 +22,54 @@ struct CreditLine {
     std::string_view text;
 };
 
-constexpr std::array kCredits = {
-    CreditLine{1, light_red, "Harkimus - Tekstiseikkailusarja OSA II (Yleisön pyynnöstä)."_cp437},
-    CreditLine{2, light_red, ""},
-    CreditLine{3, magenta, "Ohjelmointi: Kalle Kyttyrä 1998"_cp437},
-    CreditLine{4, magenta, "Tarina:      Pekka Pölkky & Ville Virpakko 1998"_cp437},
-    CreditLine{5, magenta, "(C) Virpakkostudiotehdas. Freeware: kopioi ja levitä vapaasti!"_cp437},
-    CreditLine{7, light_cyan, "Yhteyksiä:"_cp437},
-    CreditLine{9, light_cyan,
-               "Kalle Kyttyrä     - kyttyra@example.com * http://www.example.com/~kyttyra/"_cp437},
-    CreditLine{10, light_cyan,
-               "Pekka Pölkky      - polkky@example.org * http://koti.example.org/~polkky/"_cp437},
-    CreditLine{11, light_cyan, "Ville Virpakko    - ville.virpakko@example.com"_cp437},
+// The people and their addresses, the same in every language.
+constexpr std::array kContacts = {
+    "Kalle Kyttyrä     - kyttyra@example.com * http://www.example.com/~kyttyra/"_cp437,
+    "Pekka Pölkky      - polkky@example.org * http://koti.example.org/~polkky/"_cp437,
+    "Ville Virpakko    - ville.virpakko@example.com"_cp437,
 };
 
-void show_credits(console::Console& console) {
+void show_credits(console::Console& console, const TitleTexts& t) {
+    const std::array lines = {
+        CreditLine{1, light_red, t.credits[0]},   CreditLine{2, light_red, ""},
+        CreditLine{3, magenta, t.credits[1]},     CreditLine{4, magenta, t.credits[2]},
+        CreditLine{5, magenta, t.credits[3]},     CreditLine{7, light_cyan, t.credits[4]},
+        CreditLine{9, light_cyan, kContacts[0]},  CreditLine{10, light_cyan, kContacts[1]},
+        CreditLine{11, light_cyan, kContacts[2]},
+    };
     int colour = light_red;
-    for (const CreditLine& line : kCredits) {
+    for (const CreditLine& line : lines) {
         if (line.colour != colour) console.set_color(colour = line.colour);
         place(console, line.row, 1, line.text);
     }
 }
 
-constexpr auto kCreditsHint = "Läimi <ENTeR>"_cp437;
+const TitleTexts& title_texts(const Language& language) {
+    return language.texts->title;
+}
+
+[[noreturn]] void show_exit_credits(console::Console& console, const TitleTexts& t) {
+    console.clear_screen();
+    console.set_color(light_red);
+    show_credits(console, t);
+    wait_for_key(console, green, 15, 30, t.credits_hint);
+    console.end_program();
+}
+
+template <const Texts& texts>
+struct ExitCredits {
+    static SceneId run(console::Console& console, GameState&) {
+        show_exit_credits(console, texts.title);
+    }
+    static constexpr std::span<const Scene> kScenes = {};
+    static constexpr std::array kSteps = {Step{SceneId::exit_credits, &run}};
+};
 
 }  // namespace
+
+AreaTables exit_credits_area(const Language& language) {
+    return tables_of<ExitCredits>(language);
+}
 
 void wait_for_key(console::Console& console, int colour, int row, int column,
                   std::string_view hint) {
@@ -65,15 +85,16 @@ void wait_for_key(console::Console& console, int colour, int row, int column,
     }
 }
 
-void title_sequence(console::Console& console) {
+void title_sequence(console::Console& console, const Language& language) {
+    const TitleTexts& t = title_texts(language);
     console.clear_screen();
     console.set_color(red, light_grey);
-    place(console, 10, 33, " VIRPAKKOSTUDIOTEHDAS ");
+    place(console, 10, 33, t.banner);
     console.delay_seconds(1);
-    place(console, 11, 32, "          1998          ");
+    place(console, 11, 32, t.year);
     console.delay_seconds(1);
     console.set_color(red, light_grey);
-    place(console, 12, 33, "       PRESENTS       ");
+    place(console, 12, 33, t.presents);
     console.delay_seconds(3);
 
     console.set_color(light_magenta, black);
@@ -85,23 +106,20 @@ void title_sequence(console::Console& console) {
     }
     place(console, 12, 28, "\\/\\/\\/\\/\\/\\/\\/\\/\\/\\/\\/\\/\\/\\/\\/\\/");
     console.set_color(light_green);
-    place(console, 10, 33, "Harkimus ja rintaliivit");
-    wait_for_key(console, cyan, 15, 33, "Lämäise vaikka <ENTeR>"_cp437);
+    place(console, 10, 33, t.title);
+    wait_for_key(console, cyan, 15, 33, t.title_hint);
 }
 
-void credits_screen(console::Console& console) {
+void credits_screen(console::Console& console, const Language& language) {
+    const TitleTexts& t = title_texts(language);
     console.set_color(light_red);
     console.clear_screen();
-    show_credits(console);
-    wait_for_key(console, green, 15, 30, kCreditsHint);
+    show_credits(console, t);
+    wait_for_key(console, green, 15, 30, t.credits_hint);
 }
 
-void exit_credits(console::Console& console) {
-    console.clear_screen();
-    console.set_color(light_red);
-    show_credits(console);
-    wait_for_key(console, green, 15, 30, kCreditsHint);
-    console.end_program();
+void exit_credits(console::Console& console, const Language& language) {
+    show_exit_credits(console, title_texts(language));
 }
 
 }  // namespace story

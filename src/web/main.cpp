@@ -1,11 +1,15 @@
 // The game in the browser: what the page's JavaScript calls (web/page.js). harkimus_play runs
-// one game from the title to its end; the page hands keys to the game's event source, whose
-// address it learns from started().
+// one game from the title to its end, in the language that harkimus_language chose from the
+// page's program arguments; the page hands keys to the game's event source, whose address it
+// learns from started().
 #include <emscripten.h>
 
 #include <exception>
 #include <memory>
+#include <string_view>
+#include <vector>
 
+#include "app/options.hpp"
 #include "console/console.hpp"
 #include "console/cp437.hpp"
 #include "engine/game_state.hpp"
@@ -41,14 +45,30 @@ web::WebEvents& events_at(void* events) {
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void harkimus_play() {
+// The page's program arguments ("--lang", "en"), read as the command line is: the language of
+// the game, or nullptr after the page has been told what was wrong and that no game runs. The
+// arguments are read here, on the page's stack, and never again once a game waits.
+EMSCRIPTEN_KEEPALIVE const story::Language* harkimus_language(int argc, const char* const* argv) {
+    const std::vector<std::string_view> arguments(argv, argv + argc);
+    const app::ParseResult parsed = app::parse_options(arguments);
+    if (!parsed.error.empty()) {
+        harkimus_js_failed(parsed.error.c_str());
+        harkimus_js_ended(2);
+        return nullptr;
+    }
+    return parsed.options.language ? story::find_language(*parsed.options.language)
+                                   : &story::default_language();
+}
+
+// One game, in `language` (the default one when it is null).
+EMSCRIPTEN_KEEPALIVE void harkimus_play(const story::Language* language) {
     auto run = std::make_unique<WebRun>();
     run->console.set_observer(&run->announcer);
     engine::init_game_state(run->state);
     harkimus_js_started(&run->events);
     int status = 0;
     try {
-        story::play(run->console, run->state);
+        story::play(run->console, run->state, language ? *language : story::default_language());
     } catch (const console::ProgramEnd& end) {
         status = end.status;
     } catch (const std::exception& e) {

@@ -4,7 +4,8 @@
 # NAME.colours, where there is one, its colours as headless::screen_colours writes them. The C++
 # tests get them as constants in goldens.hpp (NAME, NAME_colours), made here; the browser tests
 # read the files.
-set(golden_names title credits briefing signpost arrival)
+set(golden_names title credits briefing signpost arrival
+  title_en credits_en briefing_en signpost_en)
 set(goldens_content "")
 foreach(name IN LISTS golden_names)
   foreach(kind IN ITEMS txt colours)

@@ -17,29 +17,37 @@ endwhile()
 string(REGEX REPLACE "\n#[^\n]*" "" script "\n${script}")
 string(SUBSTRING "${script}" 1 -1 script)
 file(MAKE_DIRECTORY ${WORK})
-file(WRITE ${WORK}/${NAME}.input "${script}")
+# With -DLANGUAGE=CODE the same input plays the game in another language (--lang CODE), and its
+# golden is NAME_CODE.chk.
+set(arguments)
+set(golden ${NAME})
+if(LANGUAGE)
+  set(arguments --lang ${LANGUAGE})
+  set(golden ${NAME}_${LANGUAGE})
+endif()
+file(WRITE ${WORK}/${golden}.input "${script}")
 
-execute_process(COMMAND ${BINARY}
-                INPUT_FILE ${WORK}/${NAME}.input
-                OUTPUT_FILE ${WORK}/${NAME}.out
+execute_process(COMMAND ${BINARY} ${arguments}
+                INPUT_FILE ${WORK}/${golden}.input
+                OUTPUT_FILE ${WORK}/${golden}.out
                 ERROR_VARIABLE errors
                 RESULT_VARIABLE status
                 TIMEOUT 30)
 if(NOT status STREQUAL "0")
-  message(FATAL_ERROR "${NAME}: exit status ${status}, expected 0\n${errors}")
+  message(FATAL_ERROR "${golden}: exit status ${status}, expected 0\n${errors}")
 endif()
 if(NOT errors STREQUAL "")
-  message(FATAL_ERROR "${NAME}: standard error was not empty:\n${errors}")
+  message(FATAL_ERROR "${golden}: standard error was not empty:\n${errors}")
 endif()
 
 if(UPDATE)
-  file(COPY_FILE ${WORK}/${NAME}.out ${DIR}/${NAME}.chk)
-  message(STATUS "${NAME}.chk written")
+  file(COPY_FILE ${WORK}/${golden}.out ${DIR}/${golden}.chk)
+  message(STATUS "${golden}.chk written")
   return()
 endif()
-execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${DIR}/${NAME}.chk ${WORK}/${NAME}.out
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${DIR}/${golden}.chk ${WORK}/${golden}.out
                 RESULT_VARIABLE differs)
 if(differs)
-  execute_process(COMMAND diff -u ${DIR}/${NAME}.chk ${WORK}/${NAME}.out OUTPUT_VARIABLE diff)
-  message(FATAL_ERROR "${NAME}: the output differs from ${NAME}.chk:\n${diff}")
+  execute_process(COMMAND diff -u ${DIR}/${golden}.chk ${WORK}/${golden}.out OUTPUT_VARIABLE diff)
+  message(FATAL_ERROR "${golden}: the output differs from ${golden}.chk:\n${diff}")
 endif()
