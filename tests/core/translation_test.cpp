@@ -11,6 +11,7 @@
 #include "console/cp437.hpp"
 #include "fixture.hpp"
 #include "goldens/goldens.hpp"
+#include "walkthrough.hpp"
 #include "story/languages.hpp"
 
 namespace {
@@ -165,8 +166,8 @@ TEST(Translation, EveryLanguageHasTheSameScenesOptionsTestsAndSteps) {
 
 // The English screens that the browser tests look for too, played in-process from the title.
 TEST(Translation, TheEnglishGameShowsTheGoldenScreens) {
-    const std::string to_signpost =
-        "A\rB\rA\rA\rA\rB\rC\rA\rC\rC\rC\rB\rA\rA\rKalle\rA\rB\rB\rB\rA\rB\rB\rA\rA\rA\rA\rA\r";
+    // The whole path, then the move at the signpost, which ends the game at once.
+    const std::string to_the_end = walkthrough::keys() + "A\r";
     const struct {
         std::string typed;
         std::string_view golden;
@@ -174,7 +175,7 @@ TEST(Translation, TheEnglishGameShowsTheGoldenScreens) {
         {"", goldens::title_en},
         {"x", goldens::credits_en},
         {"xy", goldens::briefing_en},
-        {"xy" + to_signpost, goldens::signpost_en},
+        {"xy" + to_the_end, goldens::signpost_en},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
