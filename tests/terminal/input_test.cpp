@@ -1,5 +1,5 @@
-// The terminal's event source on a pipe standing in for the terminal: what it reads, and what
-// it leaves unread, for key waits and pauses.
+// The terminal's event source on a pipe standing in for the terminal: what it reads, and when,
+// for key waits, pauses and the paths that take keys in beside them.
 #include "terminal/input.hpp"
 
 #include <gtest/gtest.h>
@@ -7,8 +7,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <thread>
 
 namespace terminal {
 namespace {
@@ -60,34 +63,121 @@ struct PipeTerminal : testing::Test {
     }
 };
 
-TEST_F(PipeTerminal, AKeyWaitReadsOneKeyAndLeavesTheRestWhereItWasTyped) {
-    type("a\033[Db\rleft");
+TEST_F(PipeTerminal, AWaitReadsEverythingTypedAndABreakBehindKeysComesFirst) {
+    type("a\033[Db\r\034left");
     events->wait(keyboard, std::nullopt);
+    EXPECT_EQ(unread(), 0);
+    // The break request is there before the keys typed ahead of it are played.
+    EXPECT_TRUE(keyboard.break_requested());
     EXPECT_EQ(keyboard.pop(), KeyEvent::character('a'));
-    EXPECT_TRUE(keyboard.empty());
-    events->wait(keyboard, std::nullopt);
     EXPECT_EQ(keyboard.pop(), KeyEvent::special(console::extended::kLeft));
-    events->take_pending(keyboard);
-    events->take_pending(keyboard);
     EXPECT_EQ(keyboard.pop(), KeyEvent::character('b'));
     EXPECT_EQ(keyboard.pop(), KeyEvent::character('\r'));
-    EXPECT_EQ(unread(), 4);  // "left" is the shell's
+    EXPECT_EQ(keyboard.size(), 4u);
 }
 
-TEST_F(PipeTerminal, KeysTypedBeforeAPauseStayUnreadAndDoNotEndIt) {
+TEST_F(PipeTerminal, APrintsBreakCheckReadsWhatWasTyped) {
+    type("x\034");
+    events->take_break(keyboard);
+    EXPECT_TRUE(keyboard.break_requested());
+    EXPECT_EQ(keyboard.pop(), KeyEvent::character('x'));
+}
+
+TEST_F(PipeTerminal, KeysTypedBeforeAPauseAreQueuedAndDoNotEndIt) {
     type("x");
     const Nanos start = events->now();
     pause(120ms);
     EXPECT_GE(events->now() - start, 120ms);
     EXPECT_FALSE(keyboard.key_pressed());
-    EXPECT_EQ(unread(), 1);
-    // A key typed during the next one ends it, and is still not taken.
+    EXPECT_EQ(keyboard.pop(), KeyEvent::character('x'));
+    // A key typed during the next one ends it, and is queued for later.
     begin_pause();
     type("y");
     wait_pause(10s);
     EXPECT_TRUE(keyboard.key_pressed());
     EXPECT_LT(events->now() - start, 5s);
-    EXPECT_EQ(unread(), 2);
+    EXPECT_EQ(keyboard.pop(), KeyEvent::character('y'));
+}
+
+// Esc and a key after it that came with a gap longer than the decoder's timeout are two keys,
+// however late the game looks: the Esc was read when it came, during the pause.
+TEST_F(PipeTerminal, EscTypedAheadInAPauseStaysEscWhenTheNextKeyComesLater) {
+    begin_pause();
+    type("abc\033");
+    wait_pause(10s);
+    const auto typed = std::chrono::steady_clock::now();
+    // The pause goes on (a key ended it: the game goes on printing, looking at every print).
+    while (std::chrono::steady_clock::now() - typed < 2 * KeyDecoder::kTimeout)
+        events->take_break(keyboard);
+    type("A\r");
+    while (keyboard.size() < 6) events->wait(keyboard, std::nullopt);
+    for (char c : std::string_view("abc\033A\r")) EXPECT_EQ(keyboard.pop(), KeyEvent::character(c));
+}
+
+TEST_F(PipeTerminal, KeysTakenInByAnotherPathEndTheWaitThatRuns) {
+    // The output's wait for a stalled terminal takes keys in from within a key wait (a repaint
+    // there, say); the wait is over once it has, though nothing is left for it to read.
+    bool stalled_once = false;
+    events = std::make_unique<TerminalEvents>(
+        fds[0], signals,
+        TerminalEvents::Actions{.suspend = [] {},
+                                .resumed = [] {},
+                                .resized =
+                                    [&] {
+                                        type("X\r");
+                                        stalled_once = true;
+                                        events->take_while_stalled(keyboard);
+                                    },
+                                .held = [] { return false; }});
+    UndoStack handlers;
+    signals.install(handlers);
+    ::raise(SIGWINCH);
+    events->wait(keyboard, std::nullopt);
+    handlers.unwind();
+    EXPECT_TRUE(stalled_once);
+    EXPECT_EQ(keyboard.pop(), KeyEvent::character('X'));
+    EXPECT_EQ(keyboard.pop(), KeyEvent::character('\r'));
+}
+
+TEST_F(PipeTerminal, ALateKeyboardProtocolAnswerIsTakenWhenItComes) {
+    int turned_on = 0;
+    events = std::make_unique<TerminalEvents>(
+        fds[0], signals,
+        TerminalEvents::Actions{.suspend = [] {},
+                                .resumed = [] {},
+                                .resized = [] {},
+                                .held = [] { return false; },
+                                .keyboard_protocol = [&] { ++turned_on; }});
+    EXPECT_FALSE(events->await_keyboard_protocol(keyboard, 1ms));
+    // The answer splits no key and ends no pause; it turns the protocol on once.
+    begin_pause();
+    type("\033[?0u\033[?62;22c");
+    const Nanos end = events->now() + 150ms;
+    wait_pause(150ms);
+    EXPECT_GE(events->now(), end);
+    EXPECT_FALSE(keyboard.key_pressed());
+    EXPECT_EQ(turned_on, 1);
+    type("\033[?0u");
+    events->take_pending(keyboard);
+    EXPECT_EQ(turned_on, 1);
+    EXPECT_TRUE(keyboard.empty());
+}
+
+TEST_F(PipeTerminal, APasteIsReadInBigReads) {
+    // More than a pipe holds, written from a thread: the wait reads it all, in one go per read.
+    std::string paste(1 << 20, 'p');
+    std::thread writer([&] {
+        for (std::size_t at = 0; at < paste.size();) {
+            const ssize_t n = ::write(fds[1], paste.data() + at, paste.size() - at);
+            if (n <= 0) break;
+            at += static_cast<std::size_t>(n);
+        }
+        ::close(fds[1]);
+        fds[1] = -1;
+    });
+    while (!keyboard.closed()) events->wait(keyboard, std::nullopt);
+    writer.join();
+    EXPECT_EQ(keyboard.size(), Keyboard::kCapacity);  // a full queue drops the rest
 }
 
 TEST_F(PipeTerminal, ALoneEscHeldPastThePausesStartCountsForTheTimeItWasPressed) {
@@ -119,11 +209,9 @@ TEST_F(PipeTerminal, TheEndOfInputEndsAPauseAtOnceEvenWithKeysTypedAhead) {
         ::close(fds[1]);
         fds[1] = -1;
         wait_pause(10s);
+        // What was typed before the end is queued all the same.
         if (typed_ahead) {
-            // A pipe's writer is done, but what it wrote is still to be read, in turn.
-            events->wait(keyboard, std::nullopt);
             EXPECT_EQ(keyboard.pop(), KeyEvent::character('a'));
-            for (int i = 0; i < 3; ++i) events->wait(keyboard, std::nullopt);
         }
         EXPECT_TRUE(keyboard.closed());
         EXPECT_LT(events->now(), 5s);
