@@ -15,8 +15,11 @@
 namespace terminal {
 namespace {
 
-// What one read() takes: a paste of megabytes comes in a few hundred reads, not one per byte.
-constexpr std::size_t kReadSize = 64 * 1024;
+// The most one read() takes: a paste of megabytes comes in big reads, not one per byte. (A
+// pty hands over 4 KB at a time.)
+constexpr std::size_t kReadSize = console::Keyboard::kCapacity;
+// The room in the keyboard queue that a break check needs before it reads.
+constexpr std::size_t kCheckRoom = console::Keyboard::kCapacity / 4;
 
 timespec to_timespec(std::chrono::nanoseconds ns) {
     const long long n = std::max<long long>(ns.count(), 0);
@@ -57,7 +60,7 @@ void TerminalEvents::wait_for_press(Keyboard& keyboard, std::optional<Nanos> dea
 
 void TerminalEvents::take_pending(Keyboard& keyboard) {
     handle_signals(keyboard);
-    if (!actions_.held()) take_typed(keyboard);
+    if (!actions_.held()) take_typed(keyboard, Look::wait);
 }
 
 // At every break check, so also between the prints of a scene: what was typed meanwhile is
@@ -65,14 +68,14 @@ void TerminalEvents::take_pending(Keyboard& keyboard) {
 // unseen; a wait reads it then.
 void TerminalEvents::take_break(Keyboard& keyboard) {
     if (signals_.break_pending()) keyboard.request_break();
-    if (!reading_ && !actions_.held()) take_typed(keyboard);
+    if (!reading_ && !actions_.held()) take_typed(keyboard, Look::check);
 }
 
 // Everything that has come so far was typed before the pause: it is taken in, and the console
 // then forgets that keys were pressed.
 void TerminalEvents::begin_pause(Keyboard& keyboard) {
     handle_signals(keyboard);
-    take_typed(keyboard);
+    take_typed(keyboard, Look::wait);
 }
 
 void TerminalEvents::discard_pending() {
@@ -98,14 +101,14 @@ bool TerminalEvents::await_keyboard_protocol(Keyboard& keyboard,
         pollfd fd{in_fd_, POLLIN, 0};
         const int ready = ::poll(&fd, 1, static_cast<int>(left.count()));
         if (ready < 0 && errno != EINTR) return false;
-        if (ready > 0) read_input(keyboard);
+        if (ready > 0) read_input(keyboard, Keyboard::kCapacity);
     }
 }
 
 bool TerminalEvents::take_while_stalled(Keyboard& keyboard) {
     signals_.clear_wake();
     if (signals_.break_pending()) keyboard.request_break();
-    if (!reading_) take_typed(keyboard);
+    if (!reading_) take_typed(keyboard, Look::wait);
     return keyboard.break_requested() || !input_open_;
 }
 
@@ -125,7 +128,7 @@ void TerminalEvents::run(Keyboard& keyboard, std::optional<Nanos> deadline, Unti
     for (;;) {
         handle_signals(keyboard);
         update_hold();
-        take_typed(keyboard);
+        take_typed(keyboard, Look::wait);
         if (done()) return;
         const std::optional<Steady::time_point> at =
             wake_at(hold_.held() ? std::nullopt : deadline);
@@ -187,8 +190,14 @@ bool TerminalEvents::readable() const {
 }
 
 // Reads what has come, then settles what the decoder holds if input has been silent long enough.
-void TerminalEvents::take_typed(Keyboard& keyboard) {
-    if (input_open_ && readable()) read_input(keyboard);
+// A read takes no more than the keyboard queue has room for, so that a paste the game cannot
+// keep up with waits in the terminal, not dropped. A break check leaves it there until the queue
+// has room for a big read; a wait reads at least a byte, so that a key pressed with the queue
+// full still ends a pause (and is dropped, as a full queue drops keys).
+void TerminalEvents::take_typed(Keyboard& keyboard, Look look) {
+    const std::size_t room = Keyboard::kCapacity - std::min(keyboard.size(), Keyboard::kCapacity);
+    const bool read = look == Look::wait || room >= kCheckRoom;
+    if (read && input_open_ && readable()) read_input(keyboard, std::max<std::size_t>(room, 1));
     settle(keyboard);
     if (protocol_due_ && actions_.keyboard_protocol) {
         protocol_due_ = false;
@@ -196,12 +205,13 @@ void TerminalEvents::take_typed(Keyboard& keyboard) {
     }
 }
 
-// Reads everything that waits, a big read at a time. Called only when poll() said the input is
-// readable, and reading on only while it says so, so a read never blocks.
-void TerminalEvents::read_input(Keyboard& keyboard) {
+// Reads what waits, up to `limit` bytes, a big read at a time. Called only when poll() said the
+// input is readable, and reading on only while it says so, so a read never blocks.
+void TerminalEvents::read_input(Keyboard& keyboard, std::size_t limit) {
     reading_ = true;
-    for (;;) {
-        const ssize_t n = ::read(in_fd_, buffer_.data(), buffer_.size());
+    while (limit > 0) {
+        const std::size_t want = std::min(limit, buffer_.size());
+        const ssize_t n = ::read(in_fd_, buffer_.data(), want);
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) break;
         if (n <= 0) {
             close_input(keyboard);  // the end of input, or a hang-up
@@ -209,7 +219,8 @@ void TerminalEvents::read_input(Keyboard& keyboard) {
         }
         last_read_ = Steady::now();
         feed(keyboard, buffer_.data(), static_cast<std::size_t>(n));
-        if (static_cast<std::size_t>(n) < buffer_.size() || !readable()) break;
+        limit -= static_cast<std::size_t>(n);
+        if (static_cast<std::size_t>(n) < want || !readable()) break;
     }
     reading_ = false;
     note_replies();
@@ -291,7 +302,7 @@ void TerminalEvents::handle_signals(Keyboard& keyboard) {
     if (seen.suspend) {
         // Every key typed so far was typed for the game, not for the shell that gets the
         // terminal meanwhile.
-        take_typed(keyboard);
+        take_typed(keyboard, Look::wait);
         actions_.suspend();
     }
     if (seen.resume) actions_.resumed();

@@ -84,6 +84,7 @@ class TerminalEvents final : public console::EventSource {
   private:
     using Steady = std::chrono::steady_clock;
     enum class Until { key, press };
+    enum class Look { wait, check };  // from within a wait, or from a break check
 
     void run(Keyboard& keyboard, std::optional<Nanos> deadline, Until until);
     void update_hold();
@@ -91,8 +92,8 @@ class TerminalEvents final : public console::EventSource {
     void arm_timer(std::optional<Steady::time_point> at);
     std::optional<Steady::time_point> settle_at() const;
     bool readable() const;
-    void take_typed(Keyboard& keyboard);
-    void read_input(Keyboard& keyboard);
+    void take_typed(Keyboard& keyboard, Look look);
+    void read_input(Keyboard& keyboard, std::size_t limit);
     void feed(Keyboard& keyboard, const std::uint8_t* bytes, std::size_t size);
     void settle(Keyboard& keyboard);
     void note_replies();

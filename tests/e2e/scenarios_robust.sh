@@ -44,16 +44,24 @@ scenario_signal_behind_type_ahead() { standin signal_behind_type_ahead; }
 scenario_sigwinch_storm() { standin sigwinch_storm; }
 scenario_terminal_closed_in_pause() { standin terminal_closed_in_pause; }
 
-# Keys typed past a normal end are the shell's; the two Esc edge cases.
-scenario_type_ahead_left_for_the_shell() { standin type_ahead_left_for_the_shell; }
+# Keys typed past a normal end go back to the shell where the system allows it; Esc typed
+# ahead stays Esc; a break behind keys comes before them; keys taken in by a stalled output or
+# a stop are acted on.
+scenario_type_ahead_given_back_to_the_shell() { standin type_ahead_given_back_to_the_shell; }
 scenario_esc_counts_for_its_own_pause() { standin esc_counts_for_its_own_pause; }
 scenario_esc_then_enter_ends_the_line() { standin esc_then_enter_ends_the_line; }
+scenario_esc_typed_ahead_in_a_pause() { standin esc_typed_ahead_in_a_pause_stays_esc; }
+scenario_break_behind_keys_at_the_bank() { standin break_behind_keys_at_the_bank_counter; }
+scenario_break_behind_keys_in_a_pause() { standin break_behind_keys_in_a_pause; }
+scenario_keys_typed_into_a_stalled_repaint() { standin keys_typed_into_a_stalled_repaint; }
+scenario_stop_and_continue_with_keys() { standin stop_and_continue_with_keys_typed_ahead; }
+scenario_stop_then_continue_with_keys() { standin stop_then_continue_with_keys_typed_ahead; }
 
 # The keyboard protocol where the terminal has it, and nothing new where it has not.
 scenario_kitty_shift_and_ctrl_pause() { standin kitty_shift_ends_pause_and_ctrl_pause_breaks; }
 scenario_legacy_terminal_gets_nothing_new() { standin legacy_terminal_gets_nothing_new; }
 scenario_silent_terminal_first_frame() { standin silent_terminal_first_frame_not_held; }
-scenario_late_answer_is_not_typed() { standin late_answer_is_not_typed; }
+scenario_late_answer_turns_the_protocol_on() { standin late_answer_turns_the_protocol_on; }
 
 # Every way out leaves the cursor shown and of the terminal's own shape, the flags popped.
 scenario_way_out_normal_end() { standin way_out_normal_end; }
