@@ -163,9 +163,10 @@ TEST_F(PipeTerminal, ALateKeyboardProtocolAnswerIsTakenWhenItComes) {
     EXPECT_TRUE(keyboard.empty());
 }
 
-TEST_F(PipeTerminal, APasteIsReadInBigReads) {
-    // More than a pipe holds, written from a thread: the wait reads it all, in one go per read.
-    std::string paste(1 << 20, 'p');
+TEST_F(PipeTerminal, APasteIsReadInBigReadsAndNoKeyOfItIsDropped) {
+    // More than a pipe holds, written from a thread while the game takes the keys: each wait
+    // reads what has come, never more than the queue has room for.
+    const std::string paste(1 << 20, 'p');
     std::thread writer([&] {
         for (std::size_t at = 0; at < paste.size();) {
             const ssize_t n = ::write(fds[1], paste.data() + at, paste.size() - at);
@@ -175,9 +176,15 @@ TEST_F(PipeTerminal, APasteIsReadInBigReads) {
         ::close(fds[1]);
         fds[1] = -1;
     });
-    while (!keyboard.closed()) events->wait(keyboard, std::nullopt);
+    std::size_t keys = 0, waits = 0;
+    while (!keyboard.closed()) {
+        events->wait(keyboard, std::nullopt);
+        ++waits;
+        while (keyboard.pop()) ++keys;
+    }
     writer.join();
-    EXPECT_EQ(keyboard.size(), Keyboard::kCapacity);  // a full queue drops the rest
+    EXPECT_EQ(keys, paste.size());
+    EXPECT_LT(waits, paste.size() / 256);
 }
 
 TEST_F(PipeTerminal, ALoneEscHeldPastThePausesStartCountsForTheTimeItWasPressed) {
