@@ -18,6 +18,10 @@ namespace {
 // The most one read() takes: a paste of megabytes comes in big reads, not one per byte. (A
 // pty hands over 4 KB at a time.)
 constexpr std::size_t kReadSize = console::Keyboard::kCapacity;
+// A deadline is kept by waking this much before it and looking, without sleeping, until it has
+// come: a process that wakes from a sleep gets the processor some time later, up to a
+// millisecond on a loaded machine; this one has it when the deadline comes.
+constexpr std::chrono::milliseconds kFinalApproach{2};
 // The room in the keyboard queue that a break check needs before it reads.
 constexpr std::size_t kCheckRoom = console::Keyboard::kCapacity / 4;
 
@@ -130,13 +134,15 @@ void TerminalEvents::run(Keyboard& keyboard, std::optional<Nanos> deadline, Unti
         update_hold();
         take_typed(keyboard, Look::wait);
         if (done()) return;
-        const std::optional<Steady::time_point> at =
-            wake_at(hold_.held() ? std::nullopt : deadline);
+        const std::optional<Nanos> end = hold_.held() ? std::nullopt : deadline;
+        std::optional<Steady::time_point> at = wake_at(end);
         std::array<pollfd, 3> fds{pollfd{in_fd_, static_cast<short>(input_open_ ? POLLIN : 0), 0},
                                   pollfd{signals_.read_fd(), POLLIN, 0},
                                   pollfd{timer_fd_, POLLIN, 0}};
         std::optional<timespec> timeout;
-        if (timer_fd_ >= 0)
+        if (end && Steady::now() >= epoch_ + hold_.real_time(*end) - kFinalApproach)
+            timeout = timespec{};  // the last stretch: look, never sleep
+        else if (timer_fd_ >= 0)
             arm_timer(at);
         else if (at)
             timeout = to_timespec(*at - Steady::now());
@@ -154,11 +160,11 @@ void TerminalEvents::run(Keyboard& keyboard, std::optional<Nanos> deadline, Unti
     }
 }
 
-// The deadline or the decoder's timeout, whichever is first.
+// The last stretch before the deadline or the decoder's timeout, whichever is first.
 std::optional<std::chrono::steady_clock::time_point> TerminalEvents::wake_at(
     std::optional<Nanos> deadline) const {
     std::optional<Steady::time_point> until;
-    if (deadline) until = epoch_ + hold_.real_time(*deadline);
+    if (deadline) until = epoch_ + hold_.real_time(*deadline) - kFinalApproach;
     const auto settle = settle_at();
     if (settle && (!until || *settle < *until)) until = settle;
     return until;

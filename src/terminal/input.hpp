@@ -2,11 +2,12 @@
 // ppoll() on the terminal, the signal pipe and a timer until a byte, a signal or the deadline
 // comes, then the bytes go through the key decoder into the keyboard and signals become their
 // effects. Reading on the game's own thread, rather than handing keys over from a thread of
-// their own, saves a thread wake-up on every key. Never spins: without a deadline or a
-// half-read sequence it waits without a timeout.
+// their own, saves a thread wake-up on every key. Never spins but in a deadline's last 2 ms:
+// without a deadline or a half-read sequence it waits without a timeout.
 //
 // Typed bytes are read as soon as the game looks: in every wait, and at every break check while
-// it prints (a poll() that finds nothing costs next to nothing). So the decoder sees each byte
+// it prints (a poll() that finds nothing costs next to nothing), a read at a time of as much as
+// the keyboard queue has room for. So the decoder sees each byte
 // at about the time it came, and tells a lone Esc from the start of a sequence by the real gap
 // between them; a break typed behind other keys is seen before those keys are played. The keys
 // are then the game's: at a normal end those still queued are given back to the terminal where
@@ -17,7 +18,9 @@
 // first byte came, however long the decoder then holds it to tell a lone Esc from a sequence.
 //
 // Deadlines are kept by a timerfd in the poll set: a poll() timeout gets the kernel's own slack
-// (0.1 % of it, 0.5 % when niced: 3 ms on a 3 s pause), a timer only the thread's (50 µs).
+// (0.1 % of it, 0.5 % when niced: 3 ms on a 3 s pause), a timer none. It goes off 2 ms early,
+// and the wait looks without sleeping for the rest, so that a pause ends at its tick edge
+// however long a loaded machine takes to give a woken process the processor.
 #pragma once
 
 #include <time.h>
