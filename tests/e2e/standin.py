@@ -15,6 +15,7 @@ Nothing here sleeps for a fixed time: every wait is for a condition, with a gene
 """
 import errno
 import fcntl
+import itertools
 import os
 import re
 import resource
@@ -322,14 +323,18 @@ class Terminal:
         self.send(b"\x7f")
         return self.wait_shown(FIRST_PROMPT)
 
-    def stall(self, keys=b"Z\r" * 400):
-        """Stops reading and types commands that draw the scene again until the game's output
-        fills everything between it and the terminal: the game is then waiting for room."""
+    def stall(self, keys=b"Z\r" * 400, provoke=None):
+        """Stops reading and types commands that draw the scene again (or calls `provoke` again
+        and again, to draw something else) until the game's output fills everything between it
+        and the terminal: the game is then waiting for room."""
         self.reading = False
-        self.send(keys)
+        if not provoke:
+            self.send(keys)
         last, since = -1, time.monotonic()
         deadline = since + TIMEOUT
         while True:
+            if provoke:
+                provoke()
             self.pump(0.02)
             queued = struct.unpack("i", fcntl.ioctl(self.master, termios.FIONREAD, b"\0" * 4))[0]
             if queued != last:
@@ -750,19 +755,9 @@ def keys_typed_into_a_stalled_repaint(binary):
         t.wait("the cursor shape of a line being read", t.in_read_line)
         # At the prompt, the terminal stops reading and its size changes back and forth: each
         # change repaints from within the key wait, until the output waits for room.
-        t.reading = False
-        last, since, wide = -1, time.monotonic(), False
-        deadline = since + TIMEOUT
-        while True:
-            wide = not wide
-            fcntl.ioctl(t.master, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 81 if wide else 80, 0, 0))
-            t.pump(0.02)
-            queued = struct.unpack("i", fcntl.ioctl(t.master, termios.FIONREAD, b"\0" * 4))[0]
-            if queued != last:
-                last, since = queued, time.monotonic()
-            elif queued >= 4000 and time.monotonic() - since > 0.3:
-                break
-            check(time.monotonic() < deadline, "the output never filled up")
+        widths = itertools.cycle((81, 80))
+        t.stall(provoke=lambda: fcntl.ioctl(
+            t.master, termios.TIOCSWINSZ, struct.pack("HHHH", 25, next(widths), 0, 0)))
         mark = len(t.out)
         # Typed while the output waits: taken in there, and acted on once it has room.
         t.send(b"X\r")
