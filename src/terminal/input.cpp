@@ -54,15 +54,25 @@ void TerminalEvents::update_hold() {
     hold_.set_held(actions_.held(), std::chrono::duration_cast<Nanos>(Steady::now() - epoch_));
 }
 
-void TerminalEvents::wait(Keyboard& keyboard, std::optional<Nanos> deadline) {
-    run(keyboard, deadline, Until::key);
+void TerminalEvents::wait(Keyboard& keyboard, console::Awaited what,
+                          std::optional<Nanos> deadline) {
+    using console::Awaited;
+    switch (what) {
+        case Awaited::break_check:
+            return take_break(keyboard);
+        case Awaited::pause_begins:
+            return begin_pause(keyboard);
+        case Awaited::press:
+            return run(keyboard, deadline, Until::press);
+        case Awaited::line:
+        case Awaited::key:
+            // A look without waiting does not wait for the game to be shown either.
+            if (deadline && *deadline <= now()) return look(keyboard);
+            return run(keyboard, deadline, Until::key);
+    }
 }
 
-void TerminalEvents::wait_for_press(Keyboard& keyboard, std::optional<Nanos> deadline) {
-    run(keyboard, deadline, Until::press);
-}
-
-void TerminalEvents::take_pending(Keyboard& keyboard) {
+void TerminalEvents::look(Keyboard& keyboard) {
     handle_signals(keyboard);
     if (!actions_.held()) take_typed(keyboard, Look::wait);
 }

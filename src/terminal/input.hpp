@@ -66,11 +66,7 @@ class TerminalEvents final : public console::EventSource {
 
     // The game's time stands still while it is held.
     Nanos now() override;
-    void wait(Keyboard& keyboard, std::optional<Nanos> deadline) override;
-    void take_pending(Keyboard& keyboard) override;
-    void take_break(Keyboard& keyboard) override;
-    void begin_pause(Keyboard& keyboard) override;
-    void wait_for_press(Keyboard& keyboard, std::optional<Nanos> deadline) override;
+    void wait(Keyboard& keyboard, console::Awaited what, std::optional<Nanos> deadline) override;
     void discard_pending() override;
 
     // At start, after the keyboard protocol query: reads input until the terminal has answered
@@ -89,6 +85,9 @@ class TerminalEvents final : public console::EventSource {
     enum class Until { key, press };
     enum class Look { wait, check };  // from within a wait, or from a break check
 
+    void look(Keyboard& keyboard);
+    void take_break(Keyboard& keyboard);
+    void begin_pause(Keyboard& keyboard);
     void run(Keyboard& keyboard, std::optional<Nanos> deadline, Until until);
     void update_hold();
     std::optional<Steady::time_point> wake_at(std::optional<Nanos> deadline) const;

@@ -17,6 +17,7 @@ namespace terminal {
 namespace {
 
 using namespace std::chrono_literals;
+using console::Awaited;
 using console::KeyEvent;
 
 struct PipeTerminal : testing::Test {
@@ -49,13 +50,13 @@ struct PipeTerminal : testing::Test {
     }
     // A pause as the console makes one, begun and then waited out for `length`.
     void begin_pause() {
-        events->begin_pause(keyboard);
+        events->wait(keyboard, Awaited::pause_begins, events->now());
         keyboard.clear_key_pressed();
     }
     void wait_pause(Nanos length) {
         const Nanos end = events->now() + length;
         while (!keyboard.key_pressed() && !keyboard.closed() && events->now() < end)
-            events->wait_for_press(keyboard, end);
+            events->wait(keyboard, Awaited::press, end);
     }
     void pause(Nanos length) {
         begin_pause();
@@ -65,7 +66,7 @@ struct PipeTerminal : testing::Test {
 
 TEST_F(PipeTerminal, AWaitReadsEverythingTypedAndABreakBehindKeysComesFirst) {
     type("a\033[Db\r\034left");
-    events->wait(keyboard, std::nullopt);
+    events->wait(keyboard, Awaited::key, std::nullopt);
     EXPECT_EQ(unread(), 0);
     // The break request is there before the keys typed ahead of it are played.
     EXPECT_TRUE(keyboard.break_requested());
@@ -78,7 +79,7 @@ TEST_F(PipeTerminal, AWaitReadsEverythingTypedAndABreakBehindKeysComesFirst) {
 
 TEST_F(PipeTerminal, APrintsBreakCheckReadsWhatWasTyped) {
     type("x\034");
-    events->take_break(keyboard);
+    events->wait(keyboard, Awaited::break_check, events->now());
     EXPECT_TRUE(keyboard.break_requested());
     EXPECT_EQ(keyboard.pop(), KeyEvent::character('x'));
 }
@@ -108,9 +109,9 @@ TEST_F(PipeTerminal, EscTypedAheadInAPauseStaysEscWhenTheNextKeyComesLater) {
     const auto typed = std::chrono::steady_clock::now();
     // The pause goes on (a key ended it: the game goes on printing, looking at every print).
     while (std::chrono::steady_clock::now() - typed < 2 * KeyDecoder::kTimeout)
-        events->take_break(keyboard);
+        events->wait(keyboard, Awaited::break_check, events->now());
     type("A\r");
-    while (keyboard.size() < 6) events->wait(keyboard, std::nullopt);
+    while (keyboard.size() < 6) events->wait(keyboard, Awaited::key, std::nullopt);
     for (char c : std::string_view("abc\033A\r")) EXPECT_EQ(keyboard.pop(), KeyEvent::character(c));
 }
 
@@ -132,7 +133,7 @@ TEST_F(PipeTerminal, KeysTakenInByAnotherPathEndTheWaitThatRuns) {
     UndoStack handlers;
     signals.install(handlers);
     ::raise(SIGWINCH);
-    events->wait(keyboard, std::nullopt);
+    events->wait(keyboard, Awaited::key, std::nullopt);
     handlers.unwind();
     EXPECT_TRUE(stalled_once);
     EXPECT_EQ(keyboard.pop(), KeyEvent::character('X'));
@@ -158,7 +159,7 @@ TEST_F(PipeTerminal, ALateKeyboardProtocolAnswerIsTakenWhenItComes) {
     EXPECT_FALSE(keyboard.key_pressed());
     EXPECT_EQ(turned_on, 1);
     type("\033[?0u");
-    events->take_pending(keyboard);
+    events->wait(keyboard, Awaited::key, events->now());
     EXPECT_EQ(turned_on, 1);
     EXPECT_TRUE(keyboard.empty());
 }
@@ -178,7 +179,7 @@ TEST_F(PipeTerminal, APasteIsReadInBigReadsAndNoKeyOfItIsDropped) {
     });
     std::size_t keys = 0, waits = 0;
     while (!keyboard.closed()) {
-        events->wait(keyboard, std::nullopt);
+        events->wait(keyboard, Awaited::key, std::nullopt);
         ++waits;
         while (keyboard.pop()) ++keys;
     }
@@ -189,7 +190,8 @@ TEST_F(PipeTerminal, APasteIsReadInBigReadsAndNoKeyOfItIsDropped) {
 
 TEST_F(PipeTerminal, ALoneEscHeldPastThePausesStartCountsForTheTimeItWasPressed) {
     type("\033");
-    events->take_pending(keyboard);  // read, and held to tell it from a sequence
+    events->wait(keyboard, Awaited::key,
+                 events->now());  // read, and held to tell it from a sequence
     EXPECT_TRUE(keyboard.empty());
     pause(120ms);
     EXPECT_FALSE(keyboard.key_pressed());
@@ -202,7 +204,7 @@ TEST_F(PipeTerminal, ALoneEscTypedDuringAPauseEndsItWhenItsByteComes) {
     wait_pause(10s);
     EXPECT_TRUE(keyboard.key_pressed());
     EXPECT_TRUE(keyboard.empty());  // not yet let out: the byte itself ended the pause
-    events->wait(keyboard, std::nullopt);
+    events->wait(keyboard, Awaited::key, std::nullopt);
     EXPECT_EQ(keyboard.pop(), KeyEvent::character(27));
 }
 
