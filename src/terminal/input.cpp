@@ -66,7 +66,8 @@ void TerminalEvents::wait(Keyboard& keyboard, console::Awaited what,
             return run(keyboard, deadline, Until::press);
         case Awaited::line:
         case Awaited::key:
-            // A look without waiting does not wait for the game to be shown either.
+            // A deadline already past: a look at what has come, which never waits, not even
+            // while the game is held.
             if (deadline && *deadline <= now()) return look(keyboard);
             return run(keyboard, deadline, Until::key);
     }
@@ -145,7 +146,7 @@ void TerminalEvents::run(Keyboard& keyboard, std::optional<Nanos> deadline, Unti
         take_typed(keyboard, Look::wait);
         if (done()) return;
         const std::optional<Nanos> end = hold_.held() ? std::nullopt : deadline;
-        std::optional<Steady::time_point> at = wake_at(end);
+        const std::optional<Steady::time_point> at = wake_at(end);
         std::array<pollfd, 3> fds{pollfd{in_fd_, static_cast<short>(input_open_ ? POLLIN : 0), 0},
                                   pollfd{signals_.read_fd(), POLLIN, 0},
                                   pollfd{timer_fd_, POLLIN, 0}};
