@@ -4,9 +4,16 @@
 // to the "E" as they arrive on the pty, so the output's own latency, alike at both ends,
 // cancels out. Each line is typed at a random moment, so the pause starts at a random phase of
 // the 18.2065 Hz timer, the way a pause in the game starts whenever the drawing before it
-// ends. Several games pause side by side to collect more runs in the same time.
+// ends. Several games pause side by side to collect more runs in the same time. Optionally the
+// games run niced (the kernel gives a niced poll() timeout five times the slack) beside
+// processes that keep CPUs busy.
 //
-//   bench_pause_length [games] [runs of 1 s each] [runs of 3 s each]   (default 8 12 4)
+//   bench_pause_length [games] [runs of 1 s each] [runs of 3 s each] [nice] [busy processes]
+//   (default 8 12 4 0 0)
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -32,8 +39,7 @@ void report(const Range& range, const std::vector<double>& lengths) {
     const double high = static_cast<double>(range.ticks) * kTick;
     int outside_ticks = 0, outside_stated = 0;
     for (double s : lengths) {
-        // A wake-up comes a little after its deadline; a millisecond of that is allowed.
-        if (s < low || s > high + 0.001) ++outside_ticks;
+        if (s < low || s > high) ++outside_ticks;
         if (s < range.stated_low || s > range.stated_high) ++outside_stated;
     }
     const double lo = bench::min_of(lengths), hi = bench::max_of(lengths);
@@ -43,10 +49,10 @@ void report(const Range& range, const std::vector<double>& lengths) {
     char target[64];
     std::snprintf(target, sizeof target, ">= %.3f ms", low * 1000);
     bench::figure(name + " min", lo * 1000, "ms", target, lo >= low);
-    std::snprintf(target, sizeof target, "<= %.3f ms", (high + 0.001) * 1000);
-    bench::figure(name + " max", hi * 1000, "ms", target, hi <= high + 0.001);
+    std::snprintf(target, sizeof target, "<= %.3f ms", high * 1000);
+    bench::figure(name + " max", hi * 1000, "ms", target, hi <= high);
     bench::figure(name + " mean", bench::mean_of(lengths) * 1000, "ms");
-    std::printf("  runs outside %lld-%lld tick periods (+1 ms): %d; outside %.2f-%.2f s: %d\n",
+    std::printf("  runs outside %lld-%lld tick periods: %d; outside %.2f-%.2f s: %d\n",
                 range.ticks - 1, range.ticks, outside_ticks, range.stated_low, range.stated_high,
                 outside_stated);
 }
@@ -71,8 +77,24 @@ int main(int argc, char** argv) {
     const int games = argc > 1 ? std::atoi(argv[1]) : 8;
     const int runs_1 = argc > 2 ? std::atoi(argv[2]) : 12;
     const int runs_3 = argc > 3 ? std::atoi(argv[3]) : 4;
-    std::printf("pause lengths through a pty, %d games x (%d x 1 s + %d x 3 s) (%s)\n", games,
-                runs_1, runs_3, bench::machine().c_str());
+    const int niceness = argc > 4 ? std::atoi(argv[4]) : 0;
+    const int busy = argc > 5 ? std::atoi(argv[5]) : 0;
+    std::printf(
+        "pause lengths through a pty, %d games x (%d x 1 s + %d x 3 s), nice %d, %d busy "
+        "processes (%s)\n",
+        games, runs_1, runs_3, niceness, busy, bench::machine().c_str());
+
+    // The busy processes at the usual priority; then this one and the games it forks niced.
+    std::vector<pid_t> busy_pids;
+    for (int i = 0; i < busy; ++i) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            volatile unsigned long spins = 0;
+            for (;;) spins = spins + 1;
+        }
+        busy_pids.push_back(pid);
+    }
+    if (niceness != 0) ::setpriority(PRIO_PROCESS, 0, niceness);
 
     std::mutex mutex;
     std::vector<double> one, three;
@@ -114,6 +136,10 @@ int main(int argc, char** argv) {
         });
     }
     for (auto& t : threads) t.join();
+    for (const pid_t pid : busy_pids) {
+        ::kill(pid, SIGKILL);
+        bench::wait_exit(pid, 5s);
+    }
     if (failed) {
         std::printf("  FAILED: a game did not answer\n");
         return 1;

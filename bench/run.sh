@@ -30,6 +30,7 @@ run "$b/bench_idle_cpu"
 run "$b/bench_echo_latency" 2000
 run "$b/bench_pause_key" 100
 run "$b/bench_pause_length" 8 12 4
+run "$b/bench_paste" 8 3
 run "$b/bench_output_bytes"
 run "$b/bench_playthrough" "$build/harkimus" 3 20
 run "$b/bench_break_latency" "$build/harkimus" 20

@@ -87,7 +87,7 @@ std::string Console::read_line(std::string_view prompt) {
         auto key = keyboard_.pop();
         if (!key) {
             if (keyboard_.closed()) honour_break();
-            events_.wait(keyboard_, std::nullopt);
+            events_.wait(keyboard_, Awaited::line, std::nullopt);
             continue;
         }
         const EditResult result = edit_line(editor, *key);
@@ -116,7 +116,7 @@ std::string Console::read_line(std::string_view prompt) {
 std::string Console::poll_key() {
     ++call_count_;
     // Keys the front end has not taken in yet are keys pressed all the same.
-    if (keyboard_.empty()) events_.take_pending(keyboard_);
+    if (keyboard_.empty()) events_.wait(keyboard_, Awaited::key, events_.now());
     if (keyboard_.empty()) {
         // Nothing can come any more: a wait for a key would last for ever.
         if (keyboard_.closed()) honour_break();
@@ -134,7 +134,7 @@ std::string Console::poll_key() {
 
 void Console::wait_for_input() {
     while (keyboard_.empty() && !break_requested() && !keyboard_.closed())
-        events_.wait(keyboard_, std::nullopt);
+        events_.wait(keyboard_, Awaited::key, std::nullopt);
 }
 
 void Console::delay_seconds(long long seconds) {
@@ -145,7 +145,7 @@ void Console::delay_seconds(long long seconds) {
     // Keys typed before the pause must not shorten it, even those the front end has not yet
     // taken in: the front end marks where the pause begins, then the pause forgets that keys
     // were pressed.
-    events_.begin_pause(keyboard_);
+    events_.wait(keyboard_, Awaited::pause_begins, events_.now());
     keyboard_.clear_key_pressed();
     // The pause ends at the n-th edge of the free-running timer, so it lasts between n - 1 and
     // n tick periods. One wait for that edge does what counting the ticks one by one would,
@@ -159,7 +159,7 @@ void Console::delay_seconds(long long seconds) {
         // break it stands for, and whatever waits for a key next ends the program.
         if (keyboard_.closed()) break;
         if (end && events_.now() >= *end) break;
-        events_.wait_for_press(keyboard_, end);
+        events_.wait(keyboard_, Awaited::press, end);
     }
     emit({.kind = Kind::pause_ended});
 }
@@ -172,7 +172,7 @@ void Console::end_program() {
 }
 
 bool Console::break_requested() {
-    events_.take_break(keyboard_);
+    events_.wait(keyboard_, Awaited::break_check, events_.now());
     return keyboard_.break_requested();
 }
 

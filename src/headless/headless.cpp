@@ -5,7 +5,9 @@
 
 namespace headless {
 
-void VirtualEvents::wait(Keyboard& keyboard, std::optional<Nanos> deadline) {
+void VirtualEvents::wait(Keyboard& keyboard, console::Awaited what, std::optional<Nanos> deadline) {
+    // Breaks come in with the keys here: a break check has nothing more to look at.
+    if (what == console::Awaited::break_check) return;
     auto next = schedule_.begin();
     if (next != schedule_.end() && (!deadline || next->first <= *deadline)) {
         if (next->first > now_) now_ = next->first;

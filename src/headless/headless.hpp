@@ -23,7 +23,9 @@ using console::Nanos;
 class VirtualEvents final : public console::EventSource {
   public:
     Nanos now() override { return now_; }
-    void wait(Keyboard& keyboard, std::optional<Nanos> deadline) override;
+    // Every kind of wait alike, but for a break check, which runs nothing: a look runs one
+    // action that is due.
+    void wait(Keyboard& keyboard, console::Awaited what, std::optional<Nanos> deadline) override;
 
     void at(Nanos when, std::function<void(Keyboard&)> action);
     void advance(Nanos by) { now_ += by; }

@@ -24,25 +24,45 @@ Nanos PlainEvents::now() {
     return std::chrono::duration_cast<Nanos>(Steady::now() - epoch_);
 }
 
-void PlainEvents::take_pending(Keyboard& keyboard) {
-    if (!flush_()) {
-        keyboard.request_break();
-        keyboard.close();
-        return;
+void PlainEvents::wait(Keyboard& keyboard, console::Awaited what, std::optional<Nanos> deadline) {
+    using console::Awaited;
+    switch (what) {
+        case Awaited::break_check:
+            return;  // a break from outside is seen in the waits: the output goes out there
+        case Awaited::pause_begins:
+            // What has been typed so far was typed before the pause.
+            if (look(keyboard)) feed_.pause_begins();
+            return;
+        case Awaited::line:
+        case Awaited::key:
+            if (deadline && *deadline <= now()) {
+                look(keyboard);
+                return;
+            }
+            return wait_until(keyboard, deadline);
+        case Awaited::press:
+            return wait_until(keyboard, deadline);
     }
-    handle_signals(keyboard);
-    // What has been typed so far was typed before the pause that is about to begin.
-    if (interactive_) read_input(0);
-    feed_.pause_begins();
 }
 
-void PlainEvents::wait(Keyboard& keyboard, std::optional<Nanos> deadline) {
-    // The output gone, no one sees the game any more: it ends as by the break key.
-    if (!flush_()) {
-        keyboard.request_break();
-        keyboard.close();
-        return;
-    }
+// Writes out what the game has shown. The output gone, no one sees the game any more: it ends
+// as by the break key.
+bool PlainEvents::shown(Keyboard& keyboard) {
+    if (flush_()) return true;
+    keyboard.request_break();
+    keyboard.close();
+    return false;
+}
+
+bool PlainEvents::look(Keyboard& keyboard) {
+    if (!shown(keyboard)) return false;
+    handle_signals(keyboard);
+    if (interactive_) read_input(0);
+    return true;
+}
+
+void PlainEvents::wait_until(Keyboard& keyboard, std::optional<Nanos> deadline) {
+    if (!shown(keyboard)) return;
     for (;;) {
         if (handle_signals(keyboard) || feed_.give(keyboard)) return;
         if (deadline && now() >= *deadline) return;

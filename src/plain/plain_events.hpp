@@ -37,12 +37,15 @@ class PlainEvents final : public console::EventSource {
     void follow(const console::ConsoleEvent& event) { feed_.follow(event); }
 
     Nanos now() override;
-    void wait(Keyboard& keyboard, std::optional<Nanos> deadline) override;
-    void take_pending(Keyboard& keyboard) override;
+    void wait(Keyboard& keyboard, console::Awaited what, std::optional<Nanos> deadline) override;
 
   private:
     using Steady = std::chrono::steady_clock;
 
+    bool shown(Keyboard& keyboard);
+    // Takes in what has come without waiting; false once the output is gone.
+    bool look(Keyboard& keyboard);
+    void wait_until(Keyboard& keyboard, std::optional<Nanos> deadline);
     bool handle_signals(Keyboard& keyboard);
     void read_input(int timeout);
     int timeout_ms(std::optional<Nanos> deadline);

@@ -2,21 +2,48 @@
 
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/timerfd.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <string>
 #include <utility>
 
 namespace terminal {
+namespace {
+
+// The most one read() takes: a paste of megabytes comes in big reads, not one per byte. (A
+// pty hands over 4 KB at a time.)
+constexpr std::size_t kReadSize = console::Keyboard::kCapacity;
+// A deadline is kept by waking this much before it and looking, without sleeping, until it has
+// come: a process that wakes from a sleep gets the processor some time later, up to a
+// millisecond on a loaded machine; this one has it when the deadline comes.
+constexpr std::chrono::milliseconds kFinalApproach{2};
+// The room in the keyboard queue that a break check needs before it reads.
+constexpr std::size_t kCheckRoom = console::Keyboard::kCapacity / 4;
+
+timespec to_timespec(std::chrono::nanoseconds ns) {
+    const long long n = std::max<long long>(ns.count(), 0);
+    return timespec{static_cast<time_t>(n / 1'000'000'000), static_cast<long>(n % 1'000'000'000)};
+}
+
+}  // namespace
 
 TerminalEvents::TerminalEvents(int in_fd, SignalPipe& signals, Actions actions)
     : in_fd_(in_fd),
       input_is_terminal_(::isatty(in_fd) == 1),
       signals_(signals),
-      actions_(std::move(actions)) {}
+      actions_(std::move(actions)),
+      // steady_clock is CLOCK_MONOTONIC: the timer is armed with its time points.
+      timer_fd_(::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC)),
+      buffer_(kReadSize) {}
+
+TerminalEvents::~TerminalEvents() {
+    if (timer_fd_ >= 0) ::close(timer_fd_);
+}
 
 Nanos TerminalEvents::now() {
     const auto t = Steady::now();
@@ -27,27 +54,43 @@ void TerminalEvents::update_hold() {
     hold_.set_held(actions_.held(), std::chrono::duration_cast<Nanos>(Steady::now() - epoch_));
 }
 
-void TerminalEvents::wait(Keyboard& keyboard, std::optional<Nanos> deadline) {
-    run(keyboard, deadline, Until::key);
+void TerminalEvents::wait(Keyboard& keyboard, console::Awaited what,
+                          std::optional<Nanos> deadline) {
+    using console::Awaited;
+    switch (what) {
+        case Awaited::break_check:
+            return take_break(keyboard);
+        case Awaited::pause_begins:
+            return begin_pause(keyboard);
+        case Awaited::press:
+            return run(keyboard, deadline, Until::press);
+        case Awaited::line:
+        case Awaited::key:
+            // A deadline already past: a look at what has come, which never waits, not even
+            // while the game is held.
+            if (deadline && *deadline <= now()) return look(keyboard);
+            return run(keyboard, deadline, Until::key);
+    }
 }
 
-void TerminalEvents::wait_for_press(Keyboard& keyboard, std::optional<Nanos> deadline) {
-    run(keyboard, deadline, Until::press);
-}
-
-void TerminalEvents::take_pending(Keyboard& keyboard) {
+void TerminalEvents::look(Keyboard& keyboard) {
     handle_signals(keyboard);
-    if (input_open_ && readable()) read_input(keyboard, false);
-    settle(keyboard);
+    if (!actions_.held()) take_typed(keyboard, Look::wait);
 }
 
+// At every break check, so also between the prints of a scene: what was typed meanwhile is
+// read now, at about the time it came. Not while the game is held, so that no key is acted on
+// unseen; a wait reads it then.
 void TerminalEvents::take_break(Keyboard& keyboard) {
     if (signals_.break_pending()) keyboard.request_break();
+    if (!reading_ && !actions_.held()) take_typed(keyboard, Look::check);
 }
 
+// Everything that has come so far was typed before the pause: it is taken in, and the console
+// then forgets that keys were pressed.
 void TerminalEvents::begin_pause(Keyboard& keyboard) {
     handle_signals(keyboard);
-    unread_at_pause_ = input_open_ ? available() : 0;
+    take_typed(keyboard, Look::wait);
 }
 
 void TerminalEvents::discard_pending() {
@@ -61,87 +104,95 @@ void TerminalEvents::discard_pending() {
 bool TerminalEvents::await_keyboard_protocol(Keyboard& keyboard,
                                              std::chrono::milliseconds timeout) {
     const auto until = Steady::now() + timeout;
+    query_open_ = true;
     for (;;) {
-        const TerminalReplies replies = decoder_.take_replies();
-        if (replies.keyboard_flags) return true;
-        if (replies.device_attributes || !input_open_) return false;
+        if (protocol_due_) {
+            protocol_due_ = false;  // the caller turns the protocol on itself
+            return true;
+        }
+        if (!query_open_ || !input_open_) return false;
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Steady::now());
-        if (left.count() <= 0) return false;
+        if (left.count() <= 0) return false;  // the question stays open: see note_replies()
         pollfd fd{in_fd_, POLLIN, 0};
         const int ready = ::poll(&fd, 1, static_cast<int>(left.count()));
         if (ready < 0 && errno != EINTR) return false;
-        if (ready > 0) read_input(keyboard, true);
+        if (ready > 0) read_input(keyboard, Keyboard::kCapacity);
     }
 }
 
 bool TerminalEvents::take_while_stalled(Keyboard& keyboard) {
     signals_.clear_wake();
-    take_break(keyboard);
-    if (input_open_ && readable()) read_input(keyboard, true);
+    if (signals_.break_pending()) keyboard.request_break();
+    if (!reading_) take_typed(keyboard, Look::wait);
     return keyboard.break_requested() || !input_open_;
 }
 
 void TerminalEvents::run(Keyboard& keyboard, std::optional<Nanos> deadline, Until until) {
-    // Keys that came while the game was held count once it goes on.
-    bool news = false;
+    // Whatever path takes a key in while this runs (a stalled output's, a stop's) ends it.
+    const std::uint64_t delivered_before = delivered_;
     const auto done = [&] {
         // A break or the end of input ends the game even while it is held. (A break may have
         // been noted by a stop's grace, which leaves no wake-up behind.)
-        take_break(keyboard);
+        if (signals_.break_pending()) keyboard.request_break();
         if (keyboard.break_requested() || !input_open_) return true;
         if (hold_.held()) return false;
-        if (until == Until::press ? keyboard.key_pressed() : news) return true;
+        if (until == Until::press ? keyboard.key_pressed() : delivered_ != delivered_before)
+            return true;
         return deadline && now() >= *deadline;
     };
     for (;;) {
         handle_signals(keyboard);
         update_hold();
+        take_typed(keyboard, Look::wait);
         if (done()) return;
-        // Keys typed before the pause are still unread: only the count of unread bytes can say
-        // that more have come, so the pause looks at it every tick rather than poll() the
-        // terminal, which is readable all along. It watches for a hang-up meanwhile.
-        const bool typed_ahead = until == Until::press && unread_at_pause_ > 0;
-        std::array<pollfd, 2> fds{pollfd{in_fd_, static_cast<short>(typed_ahead ? 0 : POLLIN), 0},
-                                  pollfd{signals_.read_fd(), POLLIN, 0}};
-        const std::optional<timespec> timeout =
-            time_left(hold_.held() ? std::nullopt : deadline, typed_ahead);
-        const int ready = ::ppoll(fds.data(), fds.size(), timeout ? &*timeout : nullptr, nullptr);
+        const std::optional<Nanos> end = hold_.held() ? std::nullopt : deadline;
+        const std::optional<Steady::time_point> at = wake_at(end);
+        std::array<pollfd, 3> fds{pollfd{in_fd_, static_cast<short>(input_open_ ? POLLIN : 0), 0},
+                                  pollfd{signals_.read_fd(), POLLIN, 0},
+                                  pollfd{timer_fd_, POLLIN, 0}};
+        std::optional<timespec> timeout;
+        if (end && Steady::now() >= epoch_ + hold_.real_time(*end) - kFinalApproach)
+            timeout = timespec{};  // the last stretch: look, never sleep
+        else if (timer_fd_ >= 0)
+            arm_timer(at);
+        else if (at)
+            timeout = to_timespec(*at - Steady::now());
+        const int ready =
+            ::ppoll(fds.data(), timer_fd_ >= 0 ? 3 : 2, timeout ? &*timeout : nullptr, nullptr);
         if (ready < 0) {
             if (errno == EINTR) continue;  // what the signal noted is looked at first thing
             return;
         }
-        if (fds[0].revents != 0) {
-            if (!typed_ahead) {
-                news |= read_input(keyboard, false);
-            } else if (input_is_terminal_) {
-                close_input(keyboard);  // the terminal hung up: what it held is lost with it
-            } else {
-                unread_at_pause_ = 0;  // a pipe's writer is done: the rest is read in turn
-            }
+        if (timer_fd_ >= 0 && fds[2].revents != 0) {
+            std::uint64_t expirations = 0;
+            [[maybe_unused]] const ssize_t n = ::read(timer_fd_, &expirations, sizeof expirations);
+            armed_.reset();  // gone off: whatever comes next is armed afresh
         }
-        if (typed_ahead && input_open_ && available() > unread_at_pause_) keyboard.press();
-        news |= settle(keyboard);
     }
 }
 
-// Until the deadline, the decoder's timeout or the next look at the typed-ahead count,
-// whichever is first, to the nanosecond: a pause ends within the kernel's timer slack of its
-// tick edge, not up to a millisecond late as poll()'s whole milliseconds would have it. None:
-// no timeout.
-std::optional<timespec> TerminalEvents::time_left(std::optional<Nanos> deadline,
-                                                  bool typed_ahead) const {
+// The last stretch before the deadline or the decoder's timeout, whichever is first.
+std::optional<std::chrono::steady_clock::time_point> TerminalEvents::wake_at(
+    std::optional<Nanos> deadline) const {
     std::optional<Steady::time_point> until;
-    if (deadline) until = epoch_ + hold_.real_time(*deadline);
+    if (deadline) until = epoch_ + hold_.real_time(*deadline) - kFinalApproach;
     const auto settle = settle_at();
     if (settle && (!until || *settle < *until)) until = settle;
-    if (typed_ahead) {
-        const auto look = Steady::now() + kTypeAheadPoll;
-        if (!until || look < *until) until = look;
+    return until;
+}
+
+// To the nanosecond, absolute: the timer goes off at the time itself, not when the kernel finds
+// it convenient. Armed again only when the time changes.
+void TerminalEvents::arm_timer(std::optional<Steady::time_point> at) {
+    if (at == armed_) return;
+    armed_ = at;
+    itimerspec spec{};  // all zero: disarmed
+    if (at) {
+        spec.it_value = to_timespec(at->time_since_epoch());
+        // Zero would disarm it: a time already past is the earliest one.
+        if (spec.it_value.tv_sec == 0 && spec.it_value.tv_nsec == 0) spec.it_value.tv_nsec = 1;
     }
-    if (!until) return std::nullopt;
-    const auto left = std::chrono::duration_cast<Nanos>(*until - Steady::now()).count();
-    const long long ns = std::clamp<long long>(left, 0, 24LL * 3600 * 1'000'000'000);
-    return timespec{static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
+    ::timerfd_settime(timer_fd_, TFD_TIMER_ABSTIME, &spec, nullptr);
 }
 
 std::optional<std::chrono::steady_clock::time_point> TerminalEvents::settle_at() const {
@@ -150,76 +201,85 @@ std::optional<std::chrono::steady_clock::time_point> TerminalEvents::settle_at()
     return std::nullopt;
 }
 
-// Bytes waiting to be read; 0 where the input cannot say (at its end, or not a terminal, pipe
-// or file).
-std::size_t TerminalEvents::available() const {
-    int count = 0;
-    if (::ioctl(in_fd_, FIONREAD, &count) != 0 || count < 0) return 0;
-    return static_cast<std::size_t>(count);
-}
-
 bool TerminalEvents::readable() const {
     pollfd fd{in_fd_, POLLIN, 0};
     return ::poll(&fd, 1, 0) == 1;
 }
 
-// Reads what is waiting: the bytes of the next key (or of a reply, which gives none, and then
-// on to the next key), or with `all` everything. Called only when poll() said the input is
-// readable, and reading on only while bytes are known to wait, so a read never blocks.
-// Returns whether anything was delivered or input ended.
-bool TerminalEvents::read_input(Keyboard& keyboard, bool all) {
-    // A key typed is most often one byte: that one is read without asking how many wait.
-    std::size_t left = all ? available() : 1;
-    if (left == 0) left = 1;  // at its end, or input that cannot count its bytes: a read tells
-    std::array<std::uint8_t, 4096> buffer;  // no need to clear: read() fills what counts
-    bool delivered = false;
-    while (left > 0) {
-        const std::size_t want = all ? std::min(left, buffer.size()) : 1;
-        const ssize_t n = ::read(in_fd_, buffer.data(), want);
+// Reads what has come, then settles what the decoder holds if input has been silent long enough.
+// A read takes no more than the keyboard queue has room for, so that a paste the game cannot
+// keep up with waits in the terminal, not dropped. A break check leaves it there until the queue
+// has room for a big read; a wait reads at least a byte, so that a key pressed with the queue
+// full still ends a pause (and is dropped, as a full queue drops keys).
+void TerminalEvents::take_typed(Keyboard& keyboard, Look look) {
+    const std::size_t room = Keyboard::kCapacity - std::min(keyboard.size(), Keyboard::kCapacity);
+    const bool read = look == Look::wait || room >= kCheckRoom;
+    if (read && input_open_ && readable()) read_input(keyboard, std::max<std::size_t>(room, 1));
+    settle(keyboard);
+    if (protocol_due_ && actions_.keyboard_protocol) {
+        protocol_due_ = false;
+        actions_.keyboard_protocol();
+    }
+}
+
+// Reads what waits, up to `limit` bytes, a big read at a time. Called only when poll() said the
+// input is readable, and reading on only while it says so, so a read never blocks.
+void TerminalEvents::read_input(Keyboard& keyboard, std::size_t limit) {
+    reading_ = true;
+    while (limit > 0) {
+        const std::size_t want = std::min(limit, buffer_.size());
+        const ssize_t n = ::read(in_fd_, buffer_.data(), want);
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) break;
         if (n <= 0) {
             close_input(keyboard);  // the end of input, or a hang-up
-            return true;
+            break;
         }
         last_read_ = Steady::now();
-        left -= std::min(left, static_cast<std::size_t>(n));
-        for (ssize_t i = 0; i < n; ++i) {
-            const std::size_t first_new = events_.size();
-            for (const char b : charset_.typed(buffer[i]))
-                decoder_.feed(static_cast<std::uint8_t>(b), events_);
-            note_held(first_new);
-        }
-        delivered |= !events_.empty();
-        deliver(keyboard);
-        if (!all) {
-            if (delivered && !decoder_.pending()) break;
-            if (left == 0) left = available();  // the rest of the key, if it has come
-        }
+        feed(keyboard, buffer_.data(), static_cast<std::size_t>(n));
+        limit -= static_cast<std::size_t>(n);
+        if (static_cast<std::size_t>(n) < want || !readable()) break;
     }
+    reading_ = false;
+    note_replies();
+}
+
+void TerminalEvents::feed(Keyboard& keyboard, const std::uint8_t* bytes, std::size_t size) {
+    for (std::size_t i = 0; i < size; ++i) {
+        const std::size_t first_new = events_.size();
+        for (const char b : charset_.typed(bytes[i]))
+            decoder_.feed(static_cast<std::uint8_t>(b), events_);
+        note_held(first_new);
+    }
+    deliver(keyboard);
     // Part of a key came and nothing more for now: the key went down now, whenever the decoder
     // lets it out.
     if (decoder_.pending() && !held_counted_) {
         keyboard.press();
         held_counted_ = true;
     }
-    return delivered;
 }
 
 // Settles what the decoder holds once input has been silent long enough: a lone Esc, half a
-// sequence, a paste that never ended. Not while more input waits unread: that is the rest.
-bool TerminalEvents::settle(Keyboard& keyboard) {
+// sequence, a paste that never ended.
+void TerminalEvents::settle(Keyboard& keyboard) {
     const auto at = settle_at();
-    if (!at || Steady::now() < *at) return false;
-    if (input_open_ && available() > 0) return false;
+    if (!at || Steady::now() < *at) return;
     const std::size_t first_new = events_.size();
     if (decoder_.pending())
         decoder_.timeout(events_);
     else
         decoder_.end_paste();
     note_held(first_new);
-    const bool delivered = !events_.empty();
     deliver(keyboard);
-    return delivered;
+}
+
+// The keyboard protocol's answer, however late, while the question is open; the device
+// attributes' answer after it closes the question.
+void TerminalEvents::note_replies() {
+    const TerminalReplies replies = decoder_.take_replies();
+    if (!query_open_) return;
+    if (replies.keyboard_flags) protocol_due_ = true;
+    if (replies.keyboard_flags || replies.device_attributes) query_open_ = false;
 }
 
 void TerminalEvents::note_held(std::size_t first_new) {
@@ -237,6 +297,7 @@ void TerminalEvents::deliver(Keyboard& keyboard) {
         else if (quiet_ != i || event.kind == console::InputEvent::Kind::break_key)
             keyboard.deliver(event);
     }
+    delivered_ += events_.size();
     events_.clear();
     quiet_.reset();
 }
@@ -249,6 +310,7 @@ void TerminalEvents::close_input(Keyboard& keyboard) {
     deliver(keyboard);
     keyboard.close();
     input_open_ = false;
+    ++delivered_;
 }
 
 void TerminalEvents::handle_signals(Keyboard& keyboard) {
@@ -257,11 +319,40 @@ void TerminalEvents::handle_signals(Keyboard& keyboard) {
     if (seen.suspend) {
         // Every key typed so far was typed for the game, not for the shell that gets the
         // terminal meanwhile.
-        if (input_open_ && readable()) read_input(keyboard, true);
+        take_typed(keyboard, Look::wait);
         actions_.suspend();
     }
     if (seen.resume) actions_.resumed();
     if (seen.resize) actions_.resized();
+}
+
+std::size_t give_back_keys(int in_fd, Keyboard& keyboard, const Charset& charset) {
+    if (keyboard.empty() || ::isatty(in_fd) != 1) return 0;
+    std::string bytes;
+    while (const auto key = keyboard.pop()) {
+        const std::uint8_t c = key->code;
+        if (c == '\r' || c == '\t')
+            bytes += static_cast<char>(c);
+        else if (c == '\b')
+            bytes += '\x7f';  // what the terminal's Backspace sends
+        else if (c >= 32 && c != 127)
+            bytes += charset.glyph(c);
+    }
+    // Typed without the terminal's echo, as they were: whatever reads them next shows them.
+    termios settings{};
+    const bool quiet = ::tcgetattr(in_fd, &settings) == 0 && (settings.c_lflag & ECHO);
+    if (quiet) {
+        termios no_echo = settings;
+        no_echo.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        ::tcsetattr(in_fd, TCSANOW, &no_echo);
+    }
+    std::size_t given = 0;
+    for (const char b : bytes) {
+        if (::ioctl(in_fd, TIOCSTI, &b) != 0) break;  // not allowed here: the rest is dropped
+        ++given;
+    }
+    if (quiet) ::tcsetattr(in_fd, TCSANOW, &settings);
+    return given;
 }
 
 }  // namespace terminal

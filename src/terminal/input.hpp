@@ -1,17 +1,26 @@
 // The terminal as the console's event source. Its waits are where terminal input is read:
-// ppoll() on the terminal and the signal pipe until a byte, a signal or the deadline comes, then
-// the bytes go through the key decoder into the keyboard and signals become their effects.
-// Reading on the game's own thread, rather than handing keys over from a thread of their own,
-// saves a thread wake-up on every key. Never spins: without a deadline or a half-read sequence
-// it waits without a timeout.
+// ppoll() on the terminal, the signal pipe and a timer until a byte, a signal or the deadline
+// comes, then the bytes go through the key decoder into the keyboard and signals become their
+// effects. Reading on the game's own thread, rather than handing keys over from a thread of
+// their own, saves a thread wake-up on every key. Never spins but in a deadline's last 2 ms:
+// without a deadline or a half-read sequence it waits without a timeout.
 //
-// Keys typed ahead stay in the terminal's own input buffer until the game is about to use one:
-// a wait for a key reads the bytes of one key, a byte at a time, so that at a normal end the
-// keys typed past it are left to the shell. A pause reads nothing that was typed before it:
-// it only learns that more input has come since it began (with nothing typed ahead, poll()
-// says so at once; with keys typed ahead, the count of unread bytes is looked at once a timer
-// tick). A key counts for the pause in which its first byte came, however long the decoder
-// then holds it to tell a lone Esc from a sequence.
+// Typed bytes are read as soon as the game looks: in every wait, and at every break check while
+// it prints (a poll() that finds nothing costs next to nothing), a read at a time of as much as
+// the keyboard queue has room for. So the decoder sees each byte
+// at about the time it came, and tells a lone Esc from the start of a sequence by the real gap
+// between them; a break typed behind other keys is seen before those keys are played. The keys
+// are then the game's: at a normal end those still queued are given back to the terminal where
+// the system lets a program do that (see give_back_keys), else they are dropped.
+//
+// A pause ends on a key pressed after it began. Its start takes in what has come so far (those
+// keys were pressed before it), then every event read counts. A key counts for the moment its
+// first byte came, however long the decoder then holds it to tell a lone Esc from a sequence.
+//
+// Deadlines are kept by a timerfd in the poll set: a poll() timeout gets the kernel's own slack
+// (0.1 % of it, 0.5 % when niced: 3 ms on a 3 s pause), a timer none. It goes off 2 ms early,
+// and the wait looks without sleeping for the rest, so that a pause ends at its tick edge
+// however long a loaded machine takes to give a woken process the processor.
 #pragma once
 
 #include <time.h>
@@ -43,45 +52,53 @@ class TerminalEvents final : public console::EventSource {
         // Whether the game is held: while the terminal is too small to show it, no pause runs
         // out and no typed key is acted on unseen.
         std::function<bool()> held;
+        // The terminal answered the keyboard protocol query after the start had stopped
+        // waiting for it: the protocol can be turned on now. May be empty.
+        std::function<void()> keyboard_protocol = {};
     };
 
-    // How often a pause with keys typed ahead looks whether more have come: one timer tick.
-    static constexpr std::chrono::milliseconds kTypeAheadPoll{55};
-
     TerminalEvents(int in_fd, SignalPipe& signals, Actions actions);
+    TerminalEvents(const TerminalEvents&) = delete;
+    TerminalEvents& operator=(const TerminalEvents&) = delete;
+    ~TerminalEvents() override;
     // The terminal types in this charset (UTF-8 unless told): bytes are read in it.
     void set_charset(Charset charset) { charset_ = std::move(charset); }
 
     // The game's time stands still while it is held.
     Nanos now() override;
-    void wait(Keyboard& keyboard, std::optional<Nanos> deadline) override;
-    void take_pending(Keyboard& keyboard) override;
-    void take_break(Keyboard& keyboard) override;
-    void begin_pause(Keyboard& keyboard) override;
-    void wait_for_press(Keyboard& keyboard, std::optional<Nanos> deadline) override;
+    void wait(Keyboard& keyboard, console::Awaited what, std::optional<Nanos> deadline) override;
     void discard_pending() override;
 
     // At start, after the keyboard protocol query: reads input until the terminal has answered
     // or `timeout` has passed; keys typed meanwhile go into `keyboard` as usual. Whether the
-    // terminal has the protocol. A late answer is dropped like any reply, never typed.
+    // terminal has the protocol. An answer that comes later (a slow link) is taken whenever it
+    // comes, and Actions::keyboard_protocol called then; the device attributes' answer, which
+    // every terminal gives after it, closes the question.
     bool await_keyboard_protocol(Keyboard& keyboard, std::chrono::milliseconds timeout);
     // For the output's wait for a terminal that takes no more: takes in what has come, signals
     // and every key, without blocking. True once the wait should be given up: a break, or the
-    // end of input.
+    // end of input. The keys taken end the key wait that the output was drawn in.
     bool take_while_stalled(Keyboard& keyboard);
 
   private:
     using Steady = std::chrono::steady_clock;
     enum class Until { key, press };
+    enum class Look { wait, check };  // from within a wait, or from a break check
 
+    void look(Keyboard& keyboard);
+    void take_break(Keyboard& keyboard);
+    void begin_pause(Keyboard& keyboard);
     void run(Keyboard& keyboard, std::optional<Nanos> deadline, Until until);
     void update_hold();
-    std::optional<timespec> time_left(std::optional<Nanos> deadline, bool typed_ahead) const;
+    std::optional<Steady::time_point> wake_at(std::optional<Nanos> deadline) const;
+    void arm_timer(std::optional<Steady::time_point> at);
     std::optional<Steady::time_point> settle_at() const;
-    std::size_t available() const;
     bool readable() const;
-    bool read_input(Keyboard& keyboard, bool all);
-    bool settle(Keyboard& keyboard);
+    void take_typed(Keyboard& keyboard, Look look);
+    void read_input(Keyboard& keyboard, std::size_t limit);
+    void feed(Keyboard& keyboard, const std::uint8_t* bytes, std::size_t size);
+    void settle(Keyboard& keyboard);
+    void note_replies();
     void note_held(std::size_t first_new);
     void deliver(Keyboard& keyboard);
     void close_input(Keyboard& keyboard);
@@ -91,18 +108,33 @@ class TerminalEvents final : public console::EventSource {
     bool input_is_terminal_;
     SignalPipe& signals_;
     Actions actions_;
+    int timer_fd_ = -1;  // -1: none could be had, ppoll()'s timeout keeps the deadlines
+    std::optional<Steady::time_point> armed_;
     Steady::time_point epoch_ = Steady::now();
     console::HeldTime hold_;
     KeyDecoder decoder_;
     Charset charset_;
     std::vector<console::InputEvent> events_;
+    std::vector<std::uint8_t> buffer_;
     bool input_open_ = true;
+    bool reading_ = false;  // within read_input: a stalled output's look waits its turn
+    // Events handed to the keyboard so far, by any path: a wait is over once this moves.
+    std::uint64_t delivered_ = 0;
     Steady::time_point last_read_{};  // the decoder's timeouts count from the last byte read
     // The decoder holds part of a key whose press was counted when its first byte came; the
     // next event out of it is that key, delivered without counting it again.
     bool held_counted_ = false;
     std::optional<std::size_t> quiet_;  // the index in events_ of that key
-    std::size_t unread_at_pause_ = 0;   // bytes typed before the pause began, still unread
+    bool query_open_ = false;           // the keyboard protocol query is still unanswered
+    bool protocol_due_ = false;         // a late answer came: Actions::keyboard_protocol is due
 };
+
+// At a normal end, once the terminal has its own settings back: the keys still queued are
+// typed into the terminal again (TIOCSTI) for whatever reads it next, where the system allows
+// that (Linux: the dev.tty.legacy_tiocsti setting, off on many systems since 6.2); else they
+// are dropped. Characters and Enter, Tab and Backspace go back; keys without a character and
+// other control codes (which could signal the shell's job) are dropped. Returns how many bytes
+// went back.
+std::size_t give_back_keys(int in_fd, Keyboard& keyboard, const Charset& charset);
 
 }  // namespace terminal

@@ -63,6 +63,13 @@ class TerminalRun {
                               if (query_size(out_fd, in_fd) != display_.size()) display_.repaint();
                           },
                       .held = [this] { return display_.too_small(); },
+                      // Over a slow link the answer comes after the first frame: the protocol
+                      // is turned on then.
+                      .keyboard_protocol =
+                          [this] {
+                              session_.push_keyboard_flags();
+                              arm_crash();
+                          },
                   }) {
         events_.set_charset(charset);
         signals_.install(undo_);
@@ -78,7 +85,8 @@ class TerminalRun {
             disarm_crash_restore();
         });
         // Asked once raw mode is on, so that the answer is not echoed; waited for no longer
-        // than a lone Esc is, so that the first frame is not held up.
+        // than a lone Esc is, so that the first frame is not held up. A later answer is taken
+        // whenever it comes.
         if (session_.saved_termios() && capabilities.cursor_shape_and_keyboard_query) {
             output_.queue(kKeyboardQuery);
             output_.flush();
@@ -157,6 +165,9 @@ int run_on_terminal(int in_fd, int out_fd, const std::function<void(console::Con
         game(console);
     } catch (const console::ProgramEnd& end) {
         run.finish();
+        // Keys typed past the end were read by the game: they go back for the shell where the
+        // system allows it.
+        give_back_keys(in_fd, run.keyboard(), charset.charset);
         run.end_by_ending_signal();
         return end.status;
     } catch (...) {

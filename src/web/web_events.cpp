@@ -8,7 +8,24 @@ Nanos WebEvents::now() {
     return hold_.game_time(page_.clock());
 }
 
-void WebEvents::wait(console::Keyboard& keyboard, std::optional<Nanos> deadline) {
+void WebEvents::wait(console::Keyboard& keyboard, console::Awaited what,
+                     std::optional<Nanos> deadline) {
+    using console::Awaited;
+    switch (what) {
+        case Awaited::break_check:
+            return;
+        case Awaited::pause_begins:
+            return page_.sleep(Nanos{0});
+        case Awaited::line:
+        case Awaited::key:
+            if (deadline && *deadline <= now()) return page_.sleep(Nanos{0});
+            return wait_until(keyboard, deadline);
+        case Awaited::press:
+            return wait_until(keyboard, deadline);
+    }
+}
+
+void WebEvents::wait_until(console::Keyboard& keyboard, std::optional<Nanos> deadline) {
     news_ = false;
     for (;;) {
         if (news_ || keyboard.break_requested()) return;
@@ -20,10 +37,6 @@ void WebEvents::wait(console::Keyboard& keyboard, std::optional<Nanos> deadline)
         }
         page_.sleep(timeout);
     }
-}
-
-void WebEvents::take_pending(console::Keyboard&) {
-    page_.sleep(Nanos{0});
 }
 
 void WebEvents::deliver(const std::vector<console::InputEvent>& events) {

@@ -22,10 +22,11 @@ class WebEvents final : public console::EventSource {
     WebEvents(console::Keyboard& keyboard, Page& page);
 
     Nanos now() override;
-    void wait(console::Keyboard& keyboard, std::optional<Nanos> deadline) override;
-    // Keys typed while the game was busy are still in the browser's queue: one turn of its
-    // event loop hands them over.
-    void take_pending(console::Keyboard& keyboard) override;
+    // A look without waiting (and a pause's start) takes one turn of the browser's event loop:
+    // keys typed while the game was busy are still in its queue. A break check takes none: the
+    // break key comes in with the keys.
+    void wait(console::Keyboard& keyboard, console::Awaited what,
+              std::optional<Nanos> deadline) override;
 
     // From the page. Returns whether the page should keep the key from the browser.
     bool key(const DomKey& key);
@@ -38,6 +39,7 @@ class WebEvents final : public console::EventSource {
     void set_hidden(bool hidden);
 
   private:
+    void wait_until(console::Keyboard& keyboard, std::optional<Nanos> deadline);
     void deliver(const std::vector<console::InputEvent>& events);
     bool room() const { return keyboard_.size() < console::Keyboard::kCapacity; }
 

@@ -286,11 +286,9 @@ struct OutsideBreakEvents final : EventSource {
     bool signalled = false;
     int discarded = 0;
     Nanos now() override { return inner.now(); }
-    void wait(Keyboard& keyboard, std::optional<Nanos> deadline) override {
-        inner.wait(keyboard, deadline);
-    }
-    void take_break(Keyboard& keyboard) override {
+    void wait(Keyboard& keyboard, console::Awaited what, std::optional<Nanos> deadline) override {
         if (signalled) keyboard.request_break();
+        inner.wait(keyboard, what, deadline);
     }
     void discard_pending() override { ++discarded; }
 };

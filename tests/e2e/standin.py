@@ -16,6 +16,7 @@ Nothing here sleeps for a fixed time: every wait is for a condition, with a gene
 """
 import errno
 import fcntl
+import itertools
 import os
 import re
 import resource
@@ -46,6 +47,9 @@ TITLE = "Harkimus ja rintaliivit".encode()
 TITLE_HINT = "Lämäise vaikka".encode()
 CREDITS = "Yhteyksiä:".encode()
 FIRST_PROMPT = b"COMMAND [A,X]? "
+COUNTER = "Olet pankin tiskillä".encode()
+PAYOUT = "Nostat 100 tmk".encode()
+STREET = "Olet kotikadulla".encode()
 
 
 class Failure(Exception):
@@ -239,6 +243,9 @@ class Terminal:
         mask = int(fields["SigPnd"], 16) | int(fields["ShdPnd"], 16)
         return bool(mask & (1 << (signo - 1)))
 
+    def unread_input_count(self):
+        return struct.unpack("i", fcntl.ioctl(self.slave, termios.FIONREAD, b"\0" * 4))[0]
+
     def unread_input(self):
         count = struct.unpack("i", fcntl.ioctl(self.slave, termios.FIONREAD, b"\0" * 4))[0]
         return os.read(self.slave, count) if count > 0 else b""
@@ -350,14 +357,18 @@ class Terminal:
         self.send(b"\x7f")
         return self.wait_shown(FIRST_PROMPT)
 
-    def stall(self, keys=b"Z\r" * 400):
-        """Stops reading and types commands that draw the scene again until the game's output
-        fills everything between it and the terminal: the game is then waiting for room."""
+    def stall(self, keys=b"Z\r" * 400, provoke=None):
+        """Stops reading and types commands that draw the scene again (or calls `provoke` again
+        and again, to draw something else) until the game's output fills everything between it
+        and the terminal: the game is then waiting for room."""
         self.reading = False
-        self.send(keys)
+        if not provoke:
+            self.send(keys)
         last, since = -1, time.monotonic()
         deadline = since + TIMEOUT
         while True:
+            if provoke:
+                provoke()
             self.pump(0.02)
             queued = struct.unpack("i", fcntl.ioctl(self.master, termios.FIONREAD, b"\0" * 4))[0]
             if queued != last:
@@ -656,13 +667,34 @@ def terminal_closed_in_pause(binary):
         t.close()
 
 
+def tiocsti_allowed():
+    """Whether the game may type into its own terminal (TIOCSTI): where the kernel has
+    dev.tty.legacy_tiocsti on, or had no such setting, or the game may anyway (CAP_SYS_ADMIN,
+    tried here on a pty of the test's own, which needs it)."""
+    try:
+        with open("/proc/sys/dev/tty/legacy_tiocsti") as f:
+            if f.read().strip() != "0":
+                return True
+    except OSError:
+        return True
+    master, slave = os.openpty()
+    try:
+        fcntl.ioctl(slave, termios.TIOCSTI, b"x")
+        return True
+    except OSError:
+        return False
+    finally:
+        os.close(master)
+        os.close(slave)
+
+
 @scenario
-def type_ahead_left_for_the_shell(binary):
+def type_ahead_given_back_to_the_shell(binary):
     t = Terminal(binary)
     try:
         t.to_first_prompt()
         # "X" for the exit credits, a key for their wait, then what the player typed for the
-        # shell, all in one go.
+        # shell, all in one go: the game has read it all, and gives back what it did not use.
         t.send(b"X\r echo left\r")
         since = time.monotonic()
         t.wait_end(since, limit=TIMEOUT)
@@ -670,10 +702,153 @@ def type_ahead_left_for_the_shell(binary):
         t.expect_settings_as_before()
         t.expect_terminal_restored()
         left = t.unread_input()
-        check(left == b"echo left\r", f"the shell would get {left!r}, not b'echo left\\r'")
-        return "the shell gets 'echo left'"
+        # Given back in the terminal's own settings, where Enter reads as a line feed.
+        expected = b"echo left\n" if tiocsti_allowed() else b""
+        check(left == expected, f"the shell would get {left!r}, not {expected!r}")
+        return "the shell gets 'echo left'" if expected else "the keys were dropped (no TIOCSTI)"
     finally:
         t.close()
+
+
+def to_bank_counter(t):
+    """From the first prompt to the bank counter's prompt; where it was shown."""
+    t.send(b"A\rB\rA\rA\r")
+    counter = t.wait_shown(COUNTER)
+    return t.wait_shown(b"COMMAND [A,B,X]? ", counter)
+
+
+def idle_for(t, seconds):
+    """Reads the game's output for `seconds`: the gap between two keys typed, not a check."""
+    until = time.monotonic() + seconds
+    while time.monotonic() < until:
+        t.pump(0.005)
+
+
+@scenario
+def esc_typed_ahead_in_a_pause_stays_esc(binary):
+    t = Terminal(binary)
+    try:
+        t.to_first_prompt()
+        to_bank_counter(t)
+        # The withdrawal, "abc" and Esc typed ahead of its pause; a quarter of a second later,
+        # in the pause, "A" and Enter. Esc empties the line, so the bank after the payout takes
+        # A: to the counter again.
+        os.write(t.master, b"A\rabc\x1b")
+        typed = time.monotonic()
+        payout = t.wait_shown(PAYOUT)
+        idle_for(t, typed + 0.25 - time.monotonic())
+        t.send(b"A\r")
+        t.wait_shown(COUNTER, payout)
+        since = time.monotonic()
+        t.send(b"\x1c")
+        t.expect_clean_end(since)
+        return "abc, Esc, A, Enter typed ahead entered A"
+    finally:
+        t.close()
+
+
+def break_behind_keys(binary, in_pause):
+    t = Terminal(binary)
+    try:
+        t.to_first_prompt()
+        prompt = to_bank_counter(t)
+        if in_pause:
+            t.send(b"A\r")
+            prompt = t.wait_shown(PAYOUT, prompt)
+            keys = b"B\r\x1c"  # to the street, then the break
+        else:
+            keys = b"A\r\x1c"  # a withdrawal, then the break
+        since = time.monotonic()
+        os.write(t.master, keys)
+        t.expect_clean_end(since)
+        after = bytes(t.out[prompt + 1:])
+        # Honoured at the next check: the keys before it are never played.
+        check(PAYOUT not in after, "the payout was printed before the break was honoured")
+        check(COUNTER not in after and STREET not in after,
+              "a scene was drawn before the break was honoured")
+        return "the break ended the game before the keys typed in front of it were played"
+    finally:
+        t.close()
+
+
+@scenario
+def break_behind_keys_at_the_bank_counter(binary):
+    return break_behind_keys(binary, False)
+
+
+@scenario
+def break_behind_keys_in_a_pause(binary):
+    return break_behind_keys(binary, True)
+
+
+@scenario
+def keys_typed_into_a_stalled_repaint(binary):
+    t = Terminal(binary)
+    try:
+        t.to_first_prompt()
+        t.wait("the cursor shape of a line being read", t.in_read_line)
+        # At the prompt, the terminal stops reading and its size changes back and forth: each
+        # change repaints from within the key wait, until the output waits for room.
+        widths = itertools.cycle((81, 80))
+        t.stall(provoke=lambda: fcntl.ioctl(
+            t.master, termios.TIOCSWINSZ, struct.pack("HHHH", 25, next(widths), 0, 0)))
+        mark = len(t.out)
+        # Typed while the output waits: taken in there, and acted on once it has room.
+        t.send(b"X\r")
+        while t.pending:
+            t.pump(0.01)
+        t.wait("the stalled output to take the keys", lambda: t.unread_input_count() == 0)
+        t.reading = True
+        t.wait_shown(CREDITS, mark)
+        since = time.monotonic()
+        t.send(b" ")
+        took = t.expect_clean_end(since)
+        return f"X and Enter typed into a stalled repaint were acted on; ended {took * 1000:.0f} ms after the last key"
+    finally:
+        t.close()
+
+
+def stop_with_keys_typed_ahead(binary, continued, trials=3):
+    for trial in range(trials):
+        t = Terminal(binary)
+        try:
+            t.to_first_prompt()
+            t.wait("the cursor shape of a line being read", t.in_read_line)
+            mark = len(t.out)
+            # Keys typed while the game cannot look, and a stop with them: the game finds both
+            # at the top of its key wait, where the stop takes the keys in before it gives the
+            # terminal back.
+            t.kill(signal.SIGSTOP)
+            t.wait("the game to be stopped", lambda: t.process_state() == "T")
+            os.write(t.master, b"X\r")
+            t.kill(signal.SIGCONT)
+            t.kill(signal.SIGTSTP)
+            if continued:
+                # Once the game has the stop, so that the system does not drop it.
+                t.wait("the stop to be taken", lambda: not t.signal_pending(signal.SIGTSTP))
+            else:
+                t.wait("the game to stop itself", lambda: t.process_state() == "T")
+            t.kill(signal.SIGCONT)
+            t.wait(f"the credits for the keys typed with the stop (trial {trial + 1})",
+                   lambda: t.out.find(CREDITS, mark) >= 0, timeout=PROMPT_END)
+            check(t.process_state() != "T", "the game is stopped")
+            since = time.monotonic()
+            t.send(b" ")
+            t.expect_clean_end(since)
+        finally:
+            t.close()
+    how = "a continue right after it" if continued else "a continue once stopped"
+    return f"{trials} trials: keys typed with a stop and {how} were acted on"
+
+
+@scenario
+def stop_and_continue_with_keys_typed_ahead(binary):
+    return stop_with_keys_typed_ahead(binary, True)
+
+
+@scenario
+def stop_then_continue_with_keys_typed_ahead(binary):
+    return stop_with_keys_typed_ahead(binary, False)
 
 
 @scenario
@@ -684,11 +859,9 @@ def esc_counts_for_its_own_pause(binary):
         # To the bank counter, whose payout pauses a second. The last command and a lone Esc
         # come in one burst: the Esc was pressed before the pause and must not cut it short,
         # however long the decoder holds it to tell it from a sequence.
-        t.send(b"A\rB\rA\rA\r")
-        counter = t.wait_shown("Olet pankin tiskillä".encode())
-        t.wait_shown(b"COMMAND [A,B,X]? ", counter)
+        to_bank_counter(t)
         t.send(b"A\r\x1b")
-        payout_at = t.wait_shown("Nostat 100 tmk".encode())
+        payout_at = t.wait_shown(PAYOUT)
         after = t.wait_shown(b"COMMAND", payout_at)
         paused = t.time_of(after) - t.time_of(payout_at)
         check(paused >= 0.9, f"the payout's pause lasted {paused:.3f} s")
@@ -781,19 +954,22 @@ def silent_terminal_first_frame_not_held(binary):
 
 
 @scenario
-def late_answer_is_not_typed(binary):
+def late_answer_turns_the_protocol_on(binary):
     t = Terminal(binary, keyboard="late", late_by=0.3)
     try:
         banner = t.shown_at(BANNER, t.wait_shown(BANNER))
+        # The answer comes 0.3 s into the banner's pause, long after the first frame: it does
+        # not end the pause, and the keyboard protocol is turned on then.
+        t.wait("the keyboard flags pushed after the late answer", lambda: t.cursor_state()[2] == 1)
+        pushed = time.monotonic()
         year = t.shown_at(YEAR, t.wait_shown(YEAR))
-        # The answer came 0.3 s into the banner's pause: it must not end it, nor push flags.
         check(year - banner >= 0.9, f"the banner's pause lasted {year - banner:.3f} s")
-        check(b"\x1b[>" not in t.out, "keyboard flags were pushed after a late answer")
         t.wait_shown(TITLE_HINT)
         since = time.monotonic()
-        t.send(b"\x1c")
+        t.send(KITTY_CTRL_PAUSE)
         t.expect_clean_end(since)
-        return f"the banner's pause lasted {year - banner:.3f} s"
+        return (f"flags pushed {(pushed - t.query_seen) * 1000:.0f} ms after the query, "
+                f"the banner's pause lasted {year - banner:.3f} s")
     finally:
         t.close()
 

@@ -1,5 +1,5 @@
-// The terminal's event source on a pipe standing in for the terminal: what it reads, and what
-// it leaves unread, for key waits and pauses.
+// The terminal's event source on a pipe standing in for the terminal: what it reads, and when,
+// for key waits, pauses and the paths that take keys in beside them.
 #include "terminal/input.hpp"
 
 #include <gtest/gtest.h>
@@ -7,13 +7,17 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <thread>
 
 namespace terminal {
 namespace {
 
 using namespace std::chrono_literals;
+using console::Awaited;
 using console::KeyEvent;
 
 struct PipeTerminal : testing::Test {
@@ -46,13 +50,13 @@ struct PipeTerminal : testing::Test {
     }
     // A pause as the console makes one, begun and then waited out for `length`.
     void begin_pause() {
-        events->begin_pause(keyboard);
+        events->wait(keyboard, Awaited::pause_begins, events->now());
         keyboard.clear_key_pressed();
     }
     void wait_pause(Nanos length) {
         const Nanos end = events->now() + length;
         while (!keyboard.key_pressed() && !keyboard.closed() && events->now() < end)
-            events->wait_for_press(keyboard, end);
+            events->wait(keyboard, Awaited::press, end);
     }
     void pause(Nanos length) {
         begin_pause();
@@ -60,39 +64,134 @@ struct PipeTerminal : testing::Test {
     }
 };
 
-TEST_F(PipeTerminal, AKeyWaitReadsOneKeyAndLeavesTheRestWhereItWasTyped) {
-    type("a\033[Db\rleft");
-    events->wait(keyboard, std::nullopt);
+TEST_F(PipeTerminal, AWaitReadsEverythingTypedAndABreakBehindKeysComesFirst) {
+    type("a\033[Db\r\034left");
+    events->wait(keyboard, Awaited::key, std::nullopt);
+    EXPECT_EQ(unread(), 0);
+    // The break request is there before the keys typed ahead of it are played.
+    EXPECT_TRUE(keyboard.break_requested());
     EXPECT_EQ(keyboard.pop(), KeyEvent::character('a'));
-    EXPECT_TRUE(keyboard.empty());
-    events->wait(keyboard, std::nullopt);
     EXPECT_EQ(keyboard.pop(), KeyEvent::special(console::extended::kLeft));
-    events->take_pending(keyboard);
-    events->take_pending(keyboard);
     EXPECT_EQ(keyboard.pop(), KeyEvent::character('b'));
     EXPECT_EQ(keyboard.pop(), KeyEvent::character('\r'));
-    EXPECT_EQ(unread(), 4);  // "left" is the shell's
+    EXPECT_EQ(keyboard.size(), 4u);
 }
 
-TEST_F(PipeTerminal, KeysTypedBeforeAPauseStayUnreadAndDoNotEndIt) {
+TEST_F(PipeTerminal, APrintsBreakCheckReadsWhatWasTyped) {
+    type("x\034");
+    events->wait(keyboard, Awaited::break_check, events->now());
+    EXPECT_TRUE(keyboard.break_requested());
+    EXPECT_EQ(keyboard.pop(), KeyEvent::character('x'));
+}
+
+TEST_F(PipeTerminal, KeysTypedBeforeAPauseAreQueuedAndDoNotEndIt) {
     type("x");
     const Nanos start = events->now();
     pause(120ms);
     EXPECT_GE(events->now() - start, 120ms);
     EXPECT_FALSE(keyboard.key_pressed());
-    EXPECT_EQ(unread(), 1);
-    // A key typed during the next one ends it, and is still not taken.
+    EXPECT_EQ(keyboard.pop(), KeyEvent::character('x'));
+    // A key typed during the next one ends it, and is queued for later.
     begin_pause();
     type("y");
     wait_pause(10s);
     EXPECT_TRUE(keyboard.key_pressed());
     EXPECT_LT(events->now() - start, 5s);
-    EXPECT_EQ(unread(), 2);
+    EXPECT_EQ(keyboard.pop(), KeyEvent::character('y'));
+}
+
+// Esc and a key after it that came with a gap longer than the decoder's timeout are two keys,
+// however late the game looks: the Esc was read when it came, during the pause.
+TEST_F(PipeTerminal, EscTypedAheadInAPauseStaysEscWhenTheNextKeyComesLater) {
+    begin_pause();
+    type("abc\033");
+    wait_pause(10s);
+    const auto typed = std::chrono::steady_clock::now();
+    // The pause goes on (a key ended it: the game goes on printing, looking at every print).
+    while (std::chrono::steady_clock::now() - typed < 2 * KeyDecoder::kTimeout)
+        events->wait(keyboard, Awaited::break_check, events->now());
+    type("A\r");
+    while (keyboard.size() < 6) events->wait(keyboard, Awaited::key, std::nullopt);
+    for (char c : std::string_view("abc\033A\r")) EXPECT_EQ(keyboard.pop(), KeyEvent::character(c));
+}
+
+TEST_F(PipeTerminal, KeysTakenInByAnotherPathEndTheWaitThatRuns) {
+    // The output's wait for a stalled terminal takes keys in from within a key wait (a repaint
+    // there, say); the wait is over once it has, though nothing is left for it to read.
+    bool stalled_once = false;
+    events = std::make_unique<TerminalEvents>(
+        fds[0], signals,
+        TerminalEvents::Actions{.suspend = [] {},
+                                .resumed = [] {},
+                                .resized =
+                                    [&] {
+                                        type("X\r");
+                                        stalled_once = true;
+                                        events->take_while_stalled(keyboard);
+                                    },
+                                .held = [] { return false; }});
+    UndoStack handlers;
+    signals.install(handlers);
+    ::raise(SIGWINCH);
+    events->wait(keyboard, Awaited::key, std::nullopt);
+    handlers.unwind();
+    EXPECT_TRUE(stalled_once);
+    EXPECT_EQ(keyboard.pop(), KeyEvent::character('X'));
+    EXPECT_EQ(keyboard.pop(), KeyEvent::character('\r'));
+}
+
+TEST_F(PipeTerminal, ALateKeyboardProtocolAnswerIsTakenWhenItComes) {
+    int turned_on = 0;
+    events = std::make_unique<TerminalEvents>(
+        fds[0], signals,
+        TerminalEvents::Actions{.suspend = [] {},
+                                .resumed = [] {},
+                                .resized = [] {},
+                                .held = [] { return false; },
+                                .keyboard_protocol = [&] { ++turned_on; }});
+    EXPECT_FALSE(events->await_keyboard_protocol(keyboard, 1ms));
+    // The answer splits no key and ends no pause; it turns the protocol on once.
+    begin_pause();
+    type("\033[?0u\033[?62;22c");
+    const Nanos end = events->now() + 150ms;
+    wait_pause(150ms);
+    EXPECT_GE(events->now(), end);
+    EXPECT_FALSE(keyboard.key_pressed());
+    EXPECT_EQ(turned_on, 1);
+    type("\033[?0u");
+    events->wait(keyboard, Awaited::key, events->now());
+    EXPECT_EQ(turned_on, 1);
+    EXPECT_TRUE(keyboard.empty());
+}
+
+TEST_F(PipeTerminal, APasteIsReadInBigReadsAndNoKeyOfItIsDropped) {
+    // More than a pipe holds, written from a thread while the game takes the keys: each wait
+    // reads what has come, never more than the queue has room for.
+    const std::string paste(1 << 20, 'p');
+    std::thread writer([&] {
+        for (std::size_t at = 0; at < paste.size();) {
+            const ssize_t n = ::write(fds[1], paste.data() + at, paste.size() - at);
+            if (n <= 0) break;
+            at += static_cast<std::size_t>(n);
+        }
+        ::close(fds[1]);
+        fds[1] = -1;
+    });
+    std::size_t keys = 0, waits = 0;
+    while (!keyboard.closed()) {
+        events->wait(keyboard, Awaited::key, std::nullopt);
+        ++waits;
+        while (keyboard.pop()) ++keys;
+    }
+    writer.join();
+    EXPECT_EQ(keys, paste.size());
+    EXPECT_LT(waits, paste.size() / 256);
 }
 
 TEST_F(PipeTerminal, ALoneEscHeldPastThePausesStartCountsForTheTimeItWasPressed) {
     type("\033");
-    events->take_pending(keyboard);  // read, and held to tell it from a sequence
+    events->wait(keyboard, Awaited::key,
+                 events->now());  // read, and held to tell it from a sequence
     EXPECT_TRUE(keyboard.empty());
     pause(120ms);
     EXPECT_FALSE(keyboard.key_pressed());
@@ -105,7 +204,7 @@ TEST_F(PipeTerminal, ALoneEscTypedDuringAPauseEndsItWhenItsByteComes) {
     wait_pause(10s);
     EXPECT_TRUE(keyboard.key_pressed());
     EXPECT_TRUE(keyboard.empty());  // not yet let out: the byte itself ended the pause
-    events->wait(keyboard, std::nullopt);
+    events->wait(keyboard, Awaited::key, std::nullopt);
     EXPECT_EQ(keyboard.pop(), KeyEvent::character(27));
 }
 
@@ -119,11 +218,9 @@ TEST_F(PipeTerminal, TheEndOfInputEndsAPauseAtOnceEvenWithKeysTypedAhead) {
         ::close(fds[1]);
         fds[1] = -1;
         wait_pause(10s);
+        // What was typed before the end is queued all the same.
         if (typed_ahead) {
-            // A pipe's writer is done, but what it wrote is still to be read, in turn.
-            events->wait(keyboard, std::nullopt);
             EXPECT_EQ(keyboard.pop(), KeyEvent::character('a'));
-            for (int i = 0; i < 3; ++i) events->wait(keyboard, std::nullopt);
         }
         EXPECT_TRUE(keyboard.closed());
         EXPECT_LT(events->now(), 5s);
