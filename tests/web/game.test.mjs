@@ -56,7 +56,7 @@ describe('a whole game in the browser', () => {
         await type(cdp, 'A\r');
         await waitForScreen(page, golden('signpost'));
         assert.deepEqual(await ended(page), {
-            running: false, status: 'Peli on päättynyt.', again: true, cursor: true,
+            running: false, status: 'Peli on päättynyt.', again: true, cursor: false,
         });
         saveArtifact('signpost.png', await page.screenshot());
         assert.deepEqual(rig.errors, []);
@@ -74,7 +74,7 @@ describe('a whole game in the browser', () => {
         await type(cdp, ' ');
         await waitFor('the end', async () => !(await ended(page)).running);
         assert.equal(await screenText(page), golden('credits'));
-        assert.equal((await ended(page)).cursor, true);
+        assert.equal((await ended(page)).cursor, false);
     });
 });
 
@@ -103,7 +103,7 @@ describe('the break key', () => {
             await waitFor('the end', async () => !(await ended(page)).running);
             assert.equal(await screenText(page), golden('briefing'));
             assert.deepEqual(await ended(page), {
-                running: false, status: 'Peli on päättynyt.', again: true, cursor: true,
+                running: false, status: 'Peli on päättynyt.', again: true, cursor: false,
             });
         } finally {
             await rig.close();
