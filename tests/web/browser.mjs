@@ -109,9 +109,11 @@ export async function openSite({width = 1280, height = 720, reducedMotion = 'no-
 }
 
 // Loads the game and waits until it runs. With `fast`, its pauses run on virtual time (the blink
-// and the cursor are frozen first, or their timers would race virtual time on).
-export async function openGame({fast = true, ...options} = {}) {
+// and the cursor are frozen first, or their timers would race virtual time on). `beforeLoad`
+// is given the page before it loads.
+export async function openGame({fast = true, beforeLoad, ...options} = {}) {
     const rig = await openSite(options);
+    await beforeLoad?.(rig.page);
     await rig.page.goto(rig.url);
     await rig.page.waitForFunction(() => window.harkimus?.running(), null, {timeout: 10000});
     if (fast) await fastTime(rig);
