@@ -370,13 +370,16 @@ for (const button of document.querySelectorAll('#touch-fixed button')) {
 }
 
 // The page's words, and the game's, in Finnish or English: the page's at once, the game's from
-// its start, so a game being played starts again.
-function setLanguage(language) {
+// its start, so a game being played starts again. A language chosen is remembered; until one
+// is, the browser's is used.
+function setLanguage(language, {remember = true} = {}) {
     document.documentElement.lang = language;
-    try {
-        localStorage.setItem('harkimus.lang', language);
-    } catch {
-        // not remembered, then
+    if (remember) {
+        try {
+            localStorage.setItem('harkimus.lang', language);
+        } catch {
+            // not remembered, then
+        }
     }
     const w = words();
     keys.setAttribute('aria-label', w.keys);
@@ -440,7 +443,7 @@ async function start() {
         options: () => lastOptions,  // the options the game was started with
     };
 
-    setLanguage(document.documentElement.lang);
+    setLanguage(document.documentElement.lang, {remember: false});
     keys.focus();
     showFocus();
     play();

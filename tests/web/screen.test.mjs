@@ -214,6 +214,8 @@ describe('the page', () => {
             assert.deepEqual(await shown(), {
                 lang: 'en', heading: ['How to play'], button: 'Suomeksi', options: ['harkimus', '--lang', 'en'],
             });
+            // Not chosen yet: nothing remembered, so the browser's language still decides.
+            assert.equal(await page.evaluate(() => localStorage.getItem('harkimus.lang')), null);
             await type(rig.cdp, 'xy');
             await settled(page);
             await page.click('#language');
@@ -226,6 +228,7 @@ describe('the page', () => {
             await page.reload();
             await page.waitForFunction(() => window.harkimus?.running());
             assert.equal((await shown()).lang, 'fi');
+            assert.equal(await page.evaluate(() => localStorage.getItem('harkimus.lang')), 'fi');
         } finally {
             await rig.close();
         }
@@ -234,14 +237,17 @@ describe('the page', () => {
     it('fills its room by whole multiples of its pixels where little is lost, else as it fits', async () => {
         // The room is the viewport less 16 pixels of margins across and 120 down (the header, the
         // bar and the gaps), and less a scroll bar's gutter where there is one.
-        for (const {width, height, scale = 1, expected} of [
+        for (const {width, height, scale = 1, touch = false, expected} of [
             {width: 1600, height: 1000, expected: [1440, 800]},   // 2.2 would fit: 2
             {width: 2400, height: 1400, expected: [2160, 1200]},  // 3.2: 3
             {width: 1000, height: 700, expected: [984, 547]},     // 1.37: as it fits
             {width: 1280, height: 800, scale: 2, expected: [1080, 600]},  // 3.4 device pixels: 3
             {width: 1280, height: 800, scale: 1.5, expected: [1223.333, 679.333]},  // 2.55: 2 loses too much
+            // A phone on its side, the touch keys below the screen: 158 pixels of height, 474
+            // device pixels, 1.19 times the screen's 400: once.
+            {width: 844, height: 390, scale: 3, touch: true, expected: [240, 133.333]},
         ]) {
-            const rig = await openSite({width, height, scale});
+            const rig = await openSite({width, height, scale, touch});
             try {
                 await rig.page.goto(rig.url);
                 const box = await rig.page.evaluate(() => {
