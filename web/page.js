@@ -12,14 +12,15 @@
 //   comes without a keydown: input methods, phone keyboards, dictation.
 // - paste (Clipboard API and events) and drop (HTML drag and drop): text under the rules of a
 //   bracketed paste.
+// - focus and blur (UI Events), visibilitychange (HTML, Page Visibility), resize and a
+//   resolution media query (CSSOM View), prefers-reduced-motion (Media Queries Level 5).
+//   Resizing is index.html's (its fit), with pointer: coarse (Media Queries Level 4, in
+//   harkimus.css) for the room the touch keys take.
 // - click on the touch keys and the screen (UI Events; a tap on a touch screen is a click too):
 //   the touch keys are handed to the game as the keys they show, by the same path as a
-//   keyboard's; a click on the screen in a pause ends it as a modifier key alone does.
-// - index.html's fit: resize and a resolution media query (CSSOM View), pointer: coarse (Media
-//   Queries Level 4, in harkimus.css) for the room the touch keys take.
-// - focus and blur (UI Events), visibilitychange (HTML, Page Visibility), prefers-reduced-motion
-//   (Media Queries Level 5); the textarea's inputmode (HTML) asks for the system keyboard only
-//   where the game waits for free text.
+//   keyboard's; a click on the screen in a pause ends it as a modifier key alone does. The
+//   textarea's inputmode (HTML) asks for the system keyboard only where the game waits for
+//   free text.
 // - localStorage (HTML Web Storage) remembers the language chosen; navigator.serviceWorker
 //   (Service Workers) registers sw.js, which keeps the site for playing offline.
 import {VgaScreen} from './vga.js';
