@@ -30,8 +30,8 @@ function show(name, q, unit = 'ms') {
 
 function sizes() {
     console.log('== sizes (gzip -9)');
-    const loaded = ['index.html', 'harkimus.css', 'page.js', 'vga.js', 'harkimus.js', 'harkimus.wasm', 'vga8x16.bin',
-                    'sw.js', 'manifest.webmanifest', 'icon-48.png'];
+    const loaded = ['index.html', 'harkimus.css', 'page.js', 'vga.js', 'harkimus.js', 'harkimus.wasm', 'vga8x16.bin'];
+    loaded.push('sw.js', 'manifest.webmanifest', 'icon-48.png');  // for offline play and installing
     let raw = 0, packed = 0;
     for (const name of loaded) {
         const data = fs.readFileSync(path.join(SITE, name));

@@ -450,12 +450,18 @@ async function start() {
     play();
 }
 
-start().catch((error) => {
+start().then(keepForOffline, (error) => {
     console.error(error);
     status.textContent = words().notLoaded(error.message);
-});
+}).catch((error) => console.warn('harkimus: no offline play:', error.message));
 
-// Offline play: the service worker keeps every file of the site once it has been loaded.
-if ('serviceWorker' in navigator) {
-    navigator.serviceWorker.register('sw.js').catch((error) => console.warn('harkimus: no offline play:', error.message));
+// Offline play: the service worker keeps what this load fetched (the page, and every file it
+// loaded from the site), so that the next load can do without a network.
+async function keepForOffline() {
+    if (!('serviceWorker' in navigator)) return;
+    await navigator.serviceWorker.register('sw.js');
+    const {active} = await navigator.serviceWorker.ready;
+    const loaded = performance.getEntriesByType('resource').map((entry) => entry.name);
+    active.postMessage({keep: [location.href.replace(/#.*/, ''), ...loaded]});
 }
+

@@ -1,25 +1,36 @@
-// The site's service worker: it keeps every file of the site, so that the game starts again
-// without a network. Each request goes to the network first, so a new version is seen as soon
-// as it is served, and what comes back is kept; without a network the kept copy answers.
+// The site's service worker: it keeps the files of the site, so that the game starts again
+// without a network. The page tells it what it loaded (its own address and every file it
+// fetched from the site), and it keeps those; so no list of the site's files is kept here, and
+// the site's files may change without it. Each request goes to the network first, so that a
+// new version is seen as soon as it is served, and what comes back is kept; without a network
+// the kept copy answers.
 //
-// Events it uses, and where they are defined (Service Workers): install, activate, fetch; the
-// Cache API (caches, Cache.addAll, Cache.put, Cache.match).
+// Events it uses, and where they are defined (Service Workers): install, activate, fetch and
+// message; the Cache API (caches, Cache.add, Cache.put, Cache.match).
 const CACHE = 'harkimus';
-const SITE = ['./', 'index.html', 'harkimus.css', 'page.js', 'vga.js', 'harkimus.js', 'harkimus.wasm',
-              'vga8x16.bin', 'manifest.webmanifest', 'icon-48.png', 'icon-192.png', 'icon-512.png',
-              'fonts.txt'];
 
-self.addEventListener('install', (event) => {
-    event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(SITE)).then(() => self.skipWaiting()));
-});
+const ours = (url) => new URL(url, self.location.href).origin === self.location.origin;
+
+self.addEventListener('install', () => self.skipWaiting());
 
 self.addEventListener('activate', (event) => {
     event.waitUntil(self.clients.claim());
 });
 
+self.addEventListener('message', (event) => {
+    const urls = event.data?.keep;
+    if (!Array.isArray(urls)) return;
+    event.waitUntil((async () => {
+        const cache = await caches.open(CACHE);
+        // One by one: a file that cannot be fetched now does not keep the others out.
+        await Promise.all(urls.filter(ours).map((url) => cache.add(url).catch(() => {})));
+        event.source?.postMessage({kept: urls.length});
+    })());
+});
+
 self.addEventListener('fetch', (event) => {
     const request = event.request;
-    if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
+    if (request.method !== 'GET' || !ours(request.url)) return;
     event.respondWith((async () => {
         const cache = await caches.open(CACHE);
         try {

@@ -16,10 +16,12 @@ describe('installed and offline', () => {
             await page.evaluate(() => navigator.serviceWorker.ready);
             const {installabilityErrors} = await cdp.send('Page.getInstallabilityErrors');
             assert.deepEqual(installabilityErrors, []);
+            // Every file the page loaded, the page itself included.
             await waitFor('every file to be kept', () => page.evaluate(async () => {
-                const kept = await (await caches.open('harkimus')).keys();
-                return navigator.serviceWorker.controller !== null && kept.length >= 13 &&
-                       kept.some((r) => r.url.endsWith('.wasm')) && kept.some((r) => r.url.endsWith('.bin'));
+                const kept = new Set((await (await caches.open('harkimus')).keys()).map((r) => r.url));
+                const loaded = [location.href, ...performance.getEntriesByType('resource').map((r) => r.name)];
+                return navigator.serviceWorker.controller !== null && loaded.every((url) => kept.has(url)) &&
+                       [...kept].some((url) => url.endsWith('.wasm'));
             }));
 
             await rig.stopServer();
