@@ -28,12 +28,14 @@ function show(name, q, unit = 'ms') {
 
 // --- Sizes --------------------------------------------------------------------------------
 
+// What a browser fetches besides, to play offline and to install the site.
+const FOR_INSTALLING = ['sw.js', 'manifest.webmanifest', 'icon-48.png'];
+
 function sizes() {
     console.log('== sizes (gzip -9)');
     const loaded = ['index.html', 'harkimus.css', 'page.js', 'vga.js', 'harkimus.js', 'harkimus.wasm', 'vga8x16.bin'];
-    loaded.push('sw.js', 'manifest.webmanifest', 'icon-48.png');  // for offline play and installing
     let raw = 0, packed = 0;
-    for (const name of loaded) {
+    for (const name of [...loaded, ...FOR_INSTALLING]) {
         const data = fs.readFileSync(path.join(SITE, name));
         const gz = zlib.gzipSync(data, {level: 9}).length;
         raw += data.length;
