@@ -21,7 +21,8 @@
 //   keyboard's; a click on the screen in a pause ends it as a modifier key alone does. The
 //   textarea's inputmode (HTML) asks for the system keyboard only where the game waits for
 //   free text.
-// - localStorage (HTML Web Storage) remembers the language chosen; navigator.serviceWorker
+// - the address's query (URL, URLSearchParams; History's replaceState) and localStorage (HTML
+//   Web Storage): the language asked for, and the one chosen; navigator.serviceWorker
 //   (Service Workers) registers sw.js, which keeps the site for playing offline.
 import {VgaScreen} from './vga.js';
 
@@ -85,9 +86,8 @@ let textStale = false;
 let failure = '';
 let wait = -1;          // the wait the game is in (WAIT_*), -1 before the first
 let prompt = '';
-let optionMemory = []; // the running game's options, in its memory
 let restart = false;    // the game ended to start again in another language
-let lastOptions = [];
+let lastArguments = [];
 const cells = new Uint16Array(80 * 25);
 const wakeChannel = new MessageChannel();
 
@@ -140,8 +140,6 @@ const page = {
     },
     ended() {
         events = 0;
-        optionMemory.forEach((at) => game._free(at));
-        optionMemory = [];
         wait = -1;
         showTouchKeys();
         // The last picture stays, without a cursor: nothing waits for a key any more.
@@ -393,6 +391,12 @@ function setLanguage(language, {remember = true} = {}) {
 }
 
 $('language').addEventListener('click', () => {
+    // The choice made here wins over the address's from now on.
+    const address = new URL(location.href);
+    if (address.searchParams.has('lang')) {
+        address.searchParams.delete('lang');
+        history.replaceState(history.state, '', address);
+    }
     setLanguage(document.documentElement.lang === 'en' ? 'fi' : 'en');
     if (events) keys.focus();
 });
@@ -401,21 +405,17 @@ document.addEventListener('visibilitychange', () => {
     if (events) game._harkimus_hidden(events, document.visibilityState === 'hidden' ? 1 : 0);
 });
 
-// One game from its title, in the page's language: its options as a command line's, in its
-// memory for as long as it runs.
-function play() {
-    const options = ['harkimus', '--lang', document.documentElement.lang === 'en' ? 'en' : 'fi'];
-    const strings = options.map((option) => {
-        const size = game.lengthBytesUTF8(option) + 1;
-        const at = game._malloc(size);
-        game.stringToUTF8(option, at, size);
-        return at;
-    });
-    const argv = game._malloc(4 * (strings.length + 1));
-    game.HEAPU32.set([...strings, 0], argv >> 2);
-    optionMemory = [...strings, argv];
-    lastOptions = options;
-    game._harkimus_play(options.length, argv);
+// The game's program arguments: the language asked for in the address (?lang=en), or else the
+// page's (the one chosen on the page, else the browser's), as --lang CODE.
+function gameArguments() {
+    const asked = new URLSearchParams(location.search).get('lang');
+    return ['--lang', asked ?? document.documentElement.lang];
+}
+
+// Starts a game from its title with the program arguments.
+function play(args = gameArguments()) {
+    lastArguments = args;
+    game._harkimus_play();
 }
 
 // The font and the game load side by side; the game starts once both are in.
@@ -441,7 +441,7 @@ async function start() {
         screen,
         waitingForKey: () => events !== 0 && sleeper !== null && sleepTimer === 0,
         running: () => events !== 0,
-        options: () => lastOptions,  // the options the game was started with
+        arguments: () => lastArguments,  // the program arguments the game was started with
     };
 
     setLanguage(document.documentElement.lang, {remember: false});

@@ -1,7 +1,6 @@
 // The game in the browser: what the page's JavaScript calls (web/page.js). harkimus_play runs
-// one game from the title to its end, given the game's options as a command line would give
-// them (the page passes --lang and the language it shows); the page hands keys to the game's
-// event source, whose address it learns from started().
+// one game from the title to its end; the page hands keys to the game's event source, whose
+// address it learns from started().
 #include <emscripten.h>
 
 #include <exception>
@@ -42,7 +41,7 @@ web::WebEvents& events_at(void* events) {
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void harkimus_play(int /*argc*/, char** /*argv*/) {
+EMSCRIPTEN_KEEPALIVE void harkimus_play() {
     auto run = std::make_unique<WebRun>();
     run->console.set_observer(&run->announcer);
     engine::init_game_state(run->state);

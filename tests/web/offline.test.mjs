@@ -16,10 +16,12 @@ describe('installed and offline', () => {
             await page.evaluate(() => navigator.serviceWorker.ready);
             const {installabilityErrors} = await cdp.send('Page.getInstallabilityErrors');
             assert.deepEqual(installabilityErrors, []);
-            // Every file the page loaded, the page itself included.
+            // Every file the page loaded to play, the page itself included (the icons, which the
+            // browser fetches for itself at any time, are not needed to play).
             await waitFor('every file to be kept', () => page.evaluate(async () => {
                 const kept = new Set((await (await caches.open('harkimus')).keys()).map((r) => r.url));
-                const loaded = [location.href, ...performance.getEntriesByType('resource').map((r) => r.name)];
+                const loaded = [location.href, ...performance.getEntriesByType('resource').map((r) => r.name)]
+                    .filter((url) => !url.endsWith('.png'));
                 return navigator.serviceWorker.controller !== null && loaded.every((url) => kept.has(url)) &&
                        [...kept].some((url) => url.endsWith('.wasm'));
             }));

@@ -209,10 +209,10 @@ describe('the page', () => {
                 heading: [...document.querySelectorAll('h2')].filter((h) => h.checkVisibility())
                     .map((h) => h.textContent),
                 button: document.getElementById('language').innerText.trim(),
-                options: window.harkimus.options(),
+                arguments: window.harkimus.arguments(),
             }));
             assert.deepEqual(await shown(), {
-                lang: 'en', heading: ['How to play'], button: 'Suomeksi', options: ['harkimus', '--lang', 'en'],
+                lang: 'en', heading: ['How to play'], button: 'Suomeksi', arguments: ['--lang', 'en'],
             });
             // Not chosen yet: nothing remembered, so the browser's language still decides.
             assert.equal(await page.evaluate(() => localStorage.getItem('harkimus.lang')), null);
@@ -222,7 +222,7 @@ describe('the page', () => {
             // The game being played starts again from its title, in Finnish.
             await waitFor('the title again', async () => (await screenText(page)) === golden('title'));
             assert.deepEqual(await shown(), {
-                lang: 'fi', heading: ['Näin pelaat'], button: 'In English', options: ['harkimus', '--lang', 'fi'],
+                lang: 'fi', heading: ['Näin pelaat'], button: 'In English', arguments: ['--lang', 'fi'],
             });
             assert.equal(await page.evaluate(() => window.harkimus.running()), true);
             await page.reload();
