@@ -209,6 +209,19 @@ function withStrings(strings, call) {
     }
 }
 
+// The game's program arguments: the language asked for in the address (?lang=en), or else the
+// page's (the one chosen on the page, else the browser's), as --lang CODE.
+function gameArguments() {
+    const asked = new URLSearchParams(location.search).get('lang');
+    return ['--lang', asked ?? document.documentElement.lang];
+}
+
+// Starts a game from its title with the program arguments.
+function play(args = gameArguments()) {
+    lastArguments = args;
+    game._harkimus_play();
+}
+
 // On a Mac, Option types characters (@ [ ] { } | \ on many layouts): with a key that types,
 // it is AltGr rather than the PC's Alt.
 const OPTION_TYPES = /^Mac/.test(navigator.platform);
@@ -404,19 +417,6 @@ $('language').addEventListener('click', () => {
 document.addEventListener('visibilitychange', () => {
     if (events) game._harkimus_hidden(events, document.visibilityState === 'hidden' ? 1 : 0);
 });
-
-// The game's program arguments: the language asked for in the address (?lang=en), or else the
-// page's (the one chosen on the page, else the browser's), as --lang CODE.
-function gameArguments() {
-    const asked = new URLSearchParams(location.search).get('lang');
-    return ['--lang', asked ?? document.documentElement.lang];
-}
-
-// Starts a game from its title with the program arguments.
-function play(args = gameArguments()) {
-    lastArguments = args;
-    game._harkimus_play();
-}
 
 // The font and the game load side by side; the game starts once both are in.
 async function start() {
