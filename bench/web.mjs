@@ -1,6 +1,8 @@
 // The web front end's benchmarks, in Debian's headless Chromium on the built site: the size of
-// the wasm and of the page, the first frame after navigation, the CPU the page uses while the
-// game waits, and the time from a key to its echo on the canvas. Prints every figure.
+// the wasm and of the page, the first frame after navigation and when the font's and the wasm's
+// requests start, the CPU the page uses while the game waits (against its targets: a key wait
+// within 1.5 times an empty page, the blinking prompt's renderer under 1.2 % of a core), and the
+// time from a key to its echo on the canvas. Prints every figure.
 //
 //   node bench/web.mjs [loads] [idle seconds] [keys]     (defaults 20, 10, 500; make web first)
 //
@@ -26,11 +28,14 @@ function show(name, q, unit = 'ms') {
 
 // --- Sizes --------------------------------------------------------------------------------
 
+// What a browser fetches besides, to play offline and to install the site.
+const FOR_INSTALLING = ['sw.js', 'manifest.webmanifest', 'icon-48.png'];
+
 function sizes() {
     console.log('== sizes (gzip -9)');
     const loaded = ['index.html', 'harkimus.css', 'page.js', 'vga.js', 'palette.js', 'harkimus.js', 'harkimus.wasm', 'vga8x16.bin'];
     let raw = 0, packed = 0;
-    for (const name of loaded) {
+    for (const name of [...loaded, ...FOR_INSTALLING]) {
         const data = fs.readFileSync(path.join(SITE, name));
         const gz = zlib.gzipSync(data, {level: 9}).length;
         raw += data.length;
@@ -98,10 +103,12 @@ async function idleCpu(rig, what, seconds) {
     const metricsAfter = await rig.cdp.send('Performance.getMetrics');
     const metric = (m, name) => m.metrics.find((x) => x.name === name)?.value ?? 0;
     const task = metric(metricsAfter, 'TaskDuration') - metric(metricsBefore, 'TaskDuration');
-    const share = (ticks) => `${(100 * ticks / TICKS / elapsed).toFixed(2)} %`;
-    console.log(`${what}: ${elapsed.toFixed(1)} s; all ${after.processes} processes ${share(after.all - before.all)}` +
-                ` of a core, renderer ${share(after.renderer - before.renderer)},` +
+    const share = (ticks) => 100 * ticks / TICKS / elapsed;
+    const all = share(after.all - before.all), renderer = share(after.renderer - before.renderer);
+    console.log(`${what}: ${elapsed.toFixed(1)} s; all ${after.processes} processes ${all.toFixed(2)} %` +
+                ` of a core, renderer ${renderer.toFixed(2)} %,` +
                 ` page main thread busy ${(1000 * task).toFixed(1)} ms (${(100 * task / elapsed).toFixed(3)} %)`);
+    return {all, renderer};
 }
 
 // --- The benchmarks ----------------------------------------------------------------------
@@ -110,21 +117,28 @@ async function firstFrame(count) {
     console.log(`== first frame after navigation (${count} loads, a fresh page each)`);
     const rig = await openSite();
     try {
-        const frames = [], loaded = [];
+        const frames = [], loaded = [], font = [], wasm = [];
         for (let i = 0; i < count; i++) {
             const page = await rig.page.context().newPage();
             await page.goto(rig.url);
             await page.waitForFunction(() => performance.getEntriesByName('harkimus-first-frame').length > 0);
-            const [frame, load] = await page.evaluate(() => [
-                performance.getEntriesByName('harkimus-first-frame')[0].startTime,
-                performance.getEntriesByType('navigation')[0].loadEventEnd,
-            ]);
+            const [frame, load, fontStart, wasmStart] = await page.evaluate(() => {
+                const started = (name) => performance.getEntriesByType('resource')
+                    .find((r) => r.name.endsWith(name))?.startTime ?? NaN;
+                return [performance.getEntriesByName('harkimus-first-frame')[0].startTime,
+                        performance.getEntriesByType('navigation')[0].loadEventEnd,
+                        started('/vga8x16.bin'), started('/harkimus.wasm')];
+            });
             frames.push(frame);
             loaded.push(load);
+            font.push(fontStart);
+            wasm.push(wasmStart);
             await page.close();
         }
         show('navigation start to the first frame drawn', quantiles(frames));
         show('navigation start to the load event (for comparison)', quantiles(loaded));
+        show('navigation start to the font\'s request', quantiles(font));
+        show('navigation start to the wasm\'s request', quantiles(wasm));
     } finally {
         await rig.close();
     }
@@ -132,11 +146,12 @@ async function firstFrame(count) {
 
 async function idle(seconds) {
     console.log(`== CPU while the game waits (${seconds} s each, real time)`);
+    let empty;
     const blank = await openSite();
     try {
         await blank.page.goto('about:blank');
         await blank.cdp.send('Performance.enable');
-        await idleCpu(blank, 'an empty page (the browser alone)', seconds);
+        empty = await idleCpu(blank, 'an empty page (the browser alone)', seconds);
     } finally {
         await blank.close();
     }
@@ -146,10 +161,16 @@ async function idle(seconds) {
         await cdp.send('Performance.enable');
         await page.goto(rig.url);
         await waitFor('the title', () => page.evaluate(() => window.harkimus?.waitingForKey()), {timeout: 20000});
-        await idleCpu(rig, 'the title\'s key wait (nothing blinks, no cursor)', seconds);
+        const keyWait = await idleCpu(rig, 'the title\'s key wait (nothing blinks, no cursor)', seconds);
         await type(cdp, 'xy');
         await settled(page);
-        await idleCpu(rig, 'a command prompt (the cursor blinks)', seconds);
+        const prompt = await idleCpu(rig, 'a command prompt (the cursor blinks)', seconds);
+        const verdict = (ok) => (ok ? 'ok' : 'OVER');
+        const ratio = keyWait.all / empty.all;
+        console.log(`the key wait against the empty page: ${ratio.toFixed(2)} times (target 1.5 at most): ` +
+                    verdict(ratio <= 1.5));
+        console.log(`the blinking prompt's renderer: ${prompt.renderer.toFixed(2)} % (target under 1.2 %): ` +
+                    verdict(prompt.renderer < 1.2));
         await page.evaluate(() => document.getElementById('keys').blur());
         await idleCpu(rig, 'a command prompt, the page without the focus (a steady cursor)', seconds);
     } finally {

@@ -1,6 +1,7 @@
 // The page around the game: loads the font and the game (harkimus.js and harkimus.wasm, built
-// from the C++ sources), draws its frames on the canvas (vga.js), hands it the keyboard, and
-// keeps the screen's text for screen readers.
+// from the C++ sources), draws its frames on the canvas (vga.js), hands it the keyboard and the
+// touch keys, keeps the screen's text for screen readers, and speaks Finnish or English. The
+// screen's size and the language first shown are set before anything is drawn (index.html).
 //
 // Browser events it uses, and where they are defined:
 // - keydown on a hidden textarea that holds the focus: KeyboardEvent's key and code values and
@@ -13,9 +14,17 @@
 //   terminal's bracketed paste is.
 // - focus and blur (UI Events), visibilitychange (HTML, Page Visibility), resize and a
 //   resolution media query (CSSOM View), prefers-reduced-motion (Media Queries Level 5).
-// - the address's query (URL, URLSearchParams) and localStorage (HTML, Web Storage): the
-//   language, given to the game as its program arguments (--lang CODE).
-import {VgaScreen, WIDTH, HEIGHT} from './vga.js';
+//   Resizing is index.html's (its fit), with pointer: coarse (Media Queries Level 4, in
+//   harkimus.css) for the room the touch keys take.
+// - click on the touch keys and the screen (UI Events; a tap on a touch screen is a click too):
+//   the touch keys are handed to the game as the keys they show, by the same path as a
+//   keyboard's; a click on the screen in a pause ends it as a modifier key alone does. The
+//   textarea's inputmode (HTML) asks for the system keyboard only where the game waits for
+//   free text.
+// - the address's query (URL, URLSearchParams; History's replaceState) and localStorage (HTML
+//   Web Storage): the language asked for, and the one chosen; navigator.serviceWorker
+//   (Service Workers) registers sw.js, which keeps the site for playing offline.
+import {VgaScreen} from './vga.js';
 
 // The modifier bits of web::modifier (src/web/key_translation.hpp).
 const SHIFT = 1, CTRL = 2, ALT = 4, META = 8, ALT_GRAPH = 16;
@@ -24,6 +33,39 @@ const SHIFT = 1, CTRL = 2, ALT = 4, META = 8, ALT_GRAPH = 16;
 const PASTE_PIECE = 16384;
 // Lines kept in the live region; older ones are dropped.
 const ANNOUNCED_LINES = 50;
+// The waits of web::Wait (src/web/page.hpp).
+const WAIT_LINE = 0, WAIT_KEY = 1, WAIT_PAUSE = 2;
+// A line made only of one character repeated, not a letter or a digit (the scenes' rules of
+// dashes): read as one separator, not character by character.
+const SEPARATOR = /^ *([^\p{L}\p{N} ])\1{4,} *$/u;
+// An option prompt's letters: "COMMAND [A,B,X]? ".
+const OPTIONS = /\[([^\]]*)\]\? *$/;
+
+// The page's own words; the rest of them are in index.html, in both languages.
+const WORDS = {
+    fi: {
+        ended: 'Peli on päättynyt.',
+        failed: (what) => `Peli päättyi virheeseen: ${what}`,
+        notLoaded: (what) => `Peliä ei voitu ladata: ${what}`,
+        separator: 'erotinviiva',
+        keys: 'Pelin näppäimistö',
+        touch: 'Kosketusnäppäimet',
+        anyKey: 'Jatka (mikä tahansa näppäin)',
+        pause: 'Jatka',
+        keyboard: 'Kirjoita näppäimistöllä',
+    },
+    en: {
+        ended: 'The game has ended.',
+        failed: (what) => `The game ended in an error: ${what}`,
+        notLoaded: (what) => `The game could not be loaded: ${what}`,
+        separator: 'separator',
+        keys: 'The game\'s keyboard',
+        touch: 'Touch keys',
+        anyKey: 'Continue (any key)',
+        pause: 'Continue',
+        keyboard: 'Type on the keyboard',
+    },
+};
 
 const $ = (id) => document.getElementById(id);
 const canvas = $('canvas');
@@ -32,6 +74,7 @@ const screenText = $('screen-text');
 const announcements = $('announcements');
 const status = $('status');
 const again = $('again');
+const touchWait = $('touch-wait');
 
 let game = null;        // the emscripten module
 let events = 0;         // the address of the running game's event source; 0 while none runs
@@ -41,6 +84,10 @@ let glyphs = [];        // the character of every byte, for the screen's text
 let screen = null;
 let textStale = false;
 let failure = '';
+let wait = -1;          // the wait the game is in (WAIT_*), -1 before the first
+let prompt = '';
+let restart = false;    // the game ended to start again in another language
+let lastArguments = [];
 const cells = new Uint16Array(80 * 25);
 const wakeChannel = new MessageChannel();
 
@@ -75,9 +122,14 @@ const page = {
     },
     announce(line) {
         const p = document.createElement('p');
-        p.textContent = line;
+        p.textContent = SEPARATOR.test(line) ? words().separator : line;
         announcements.append(p);
         while (announcements.childElementCount > ANNOUNCED_LINES) announcements.firstElementChild.remove();
+    },
+    waiting(kind, text) {
+        wait = kind;
+        prompt = text;
+        showTouchKeys();
     },
     started(address) {
         events = address;
@@ -88,8 +140,18 @@ const page = {
     },
     ended() {
         events = 0;
+        wait = -1;
+        showTouchKeys();
+        // The last picture stays, without a cursor: nothing waits for a key any more.
+        screen.show(screen.cells, screen.cursor.row, screen.cursor.column, false);
+        if (restart) {
+            restart = false;
+            failure = '';
+            setTimeout(play);  // once this game's call has returned
+            return;
+        }
         document.body.classList.add('ended');
-        status.textContent = failure ? `Peli päättyi virheeseen: ${failure}` : 'Peli on päättynyt.';
+        status.textContent = failure ? words().failed(failure) : words().ended;
         failure = '';
         again.hidden = false;
         if (document.activeElement === keys) again.focus();
@@ -101,16 +163,35 @@ const page = {
     },
 };
 
-// The screen's 25 rows as text, trailing blanks cut, for screen readers and tests.
+function words() {
+    return WORDS[document.documentElement.lang] ?? WORDS.fi;
+}
+
+// The screen's 25 rows as text, trailing blanks cut, for screen readers and tests. A separator
+// row keeps its text, but as a separator, whose text a screen reader does not read out.
 function writeScreenText() {
     textStale = false;
-    const rows = [];
+    const nodes = [];
+    let text = '';
     for (let r = 0; r < 25; r++) {
         let row = '';
         for (let c = 0; c < 80; c++) row += glyphs[cells[r * 80 + c] & 0xff];
-        rows.push(row.replace(/ +$/, ''));
+        row = row.replace(/ +$/, '');
+        if (r > 0) text += '\n';
+        if (!SEPARATOR.test(row)) {
+            text += row;
+            continue;
+        }
+        nodes.push(text);
+        text = '';
+        const separator = document.createElement('span');
+        separator.setAttribute('role', 'separator');
+        separator.setAttribute('aria-label', words().separator);
+        separator.textContent = row;
+        nodes.push(separator);
     }
-    screenText.textContent = rows.join('\n');
+    nodes.push(text);
+    screenText.replaceChildren(...nodes);
 }
 
 // A lone surrogate as U+FFFD: the copy into the game's memory (emscripten's stringToUTF8)
@@ -136,20 +217,16 @@ function withStrings(strings, call) {
 }
 
 // The game's program arguments: the language asked for in the address (?lang=en), or else the
-// one chosen on the page before (localStorage "harkimus.lang"), as --lang CODE.
+// page's (the one chosen on the page, else the browser's), as --lang CODE.
 function gameArguments() {
-    let code = new URLSearchParams(location.search).get('lang');
-    try {
-        code ??= localStorage.getItem('harkimus.lang');
-    } catch {
-        // Storage may be refused (a sandboxed frame, a browser's setting): the game's own language.
-    }
-    return code ? ['--lang', code] : [];
+    const asked = new URLSearchParams(location.search).get('lang');
+    return ['--lang', asked ?? document.documentElement.lang];
 }
 
 // Starts a game with the program arguments: they are read at once, before the game first waits
 // (the game's own stack lies below them from then on).
 function play(args = gameArguments()) {
+    lastArguments = args;
     const language = withStrings(args, (...strings) => {
         const argv = game.stackAlloc(4 * strings.length);
         game.HEAPU32.set(strings, argv / 4);
@@ -213,10 +290,10 @@ keys.addEventListener('beforeinput', (e) => {
         case 'deleteContentBackward':
             sendKey('Backspace', 'Backspace', 0);
             break;
-        case 'insertFromPaste':
         case 'insertFromDrop':
             sendText(e.dataTransfer?.getData('text/plain'));
             break;
+        // insertFromPaste: the paste event has handed the text over already.
     }
     e.preventDefault();  // the textarea stays empty
 });
@@ -226,8 +303,9 @@ keys.addEventListener('compositionend', (e) => {
     keys.value = '';
 });
 
+// The paste goes on to the textarea's beforeinput, which keeps the text out of it: pasting is
+// never refused.
 keys.addEventListener('paste', (e) => {
-    e.preventDefault();
     sendText(e.clipboardData?.getData('text/plain'));
 });
 
@@ -247,8 +325,15 @@ function showFocus() {
     screen?.setSteady(reducedMotion.matches || !focused);
 }
 
+// A modifier key alone: it ends a pause and types nothing.
+function endPause() {
+    sendKey('Shift', 'ShiftLeft', SHIFT);
+}
+
 $('screen').addEventListener('click', () => {
-    if (events) keys.focus();
+    if (!events) return;
+    keys.focus();
+    if (wait === WAIT_PAUSE) endPause();
 });
 keys.addEventListener('focus', showFocus);
 keys.addEventListener('blur', showFocus);
@@ -265,23 +350,86 @@ again.addEventListener('click', () => {
     play();
 });
 
+// The touch keys: the wait's own in the first row (the option letters of a prompt, a key for a
+// key wait, the end of a pause, the system keyboard for free text), the keys of a line in the
+// second. Each tap is the key it shows, typed by the same path as a keyboard's.
+function touchKey(label, onTap, {wide = false} = {}) {
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.textContent = label;
+    if (wide) button.className = 'wide';
+    button.addEventListener('click', () => {
+        onTap();
+        if (events) keys.focus({preventScroll: true});
+    });
+    return button;
+}
+
+function showTouchKeys() {
+    const w = words();
+    const row = [];
+    const options = wait === WAIT_LINE ? OPTIONS.exec(prompt) : null;
+    const freeText = wait === WAIT_LINE && !options;
+    if (options) {
+        for (const letter of options[1].split(',').map((o) => o.trim()).filter((o) => [...o].length === 1)) {
+            const code = /^[A-Z]$/.test(letter) ? `Key${letter}` : '';
+            row.push(touchKey(letter, () => sendKey(letter, code, 0)));
+        }
+    } else if (freeText) {
+        row.push(touchKey(w.keyboard, () => keys.blur(), {wide: true}));  // focused again at once
+    } else if (wait === WAIT_KEY) {
+        row.push(touchKey(w.anyKey, () => sendKey(' ', 'Space', 0), {wide: true}));
+    } else if (wait === WAIT_PAUSE) {
+        row.push(touchKey(w.pause, endPause, {wide: true}));
+    }
+    touchWait.replaceChildren(...row);
+    // The system keyboard comes up only where the game waits for free text.
+    keys.inputMode = freeText ? 'text' : 'none';
+}
+
+for (const button of document.querySelectorAll('#touch-fixed button')) {
+    button.addEventListener('click', () => {
+        sendKey(button.dataset.key, button.dataset.code, 0);
+        if (events) keys.focus({preventScroll: true});
+    });
+}
+
+// The page's words, and the game's, in Finnish or English: the page's at once, the game's from
+// its start, so a game being played starts again. A language chosen is remembered; until one
+// is, the browser's is used.
+function setLanguage(language, {remember = true} = {}) {
+    document.documentElement.lang = language;
+    if (remember) {
+        try {
+            localStorage.setItem('harkimus.lang', language);
+        } catch {
+            // not remembered, then
+        }
+    }
+    const w = words();
+    keys.setAttribute('aria-label', w.keys);
+    $('touch').setAttribute('aria-label', w.touch);
+    showTouchKeys();
+    if (events) {
+        restart = true;
+        sendBreak();
+    }
+}
+
+$('language').addEventListener('click', () => {
+    // The choice made here wins over the address's from now on.
+    const address = new URL(location.href);
+    if (address.searchParams.has('lang')) {
+        address.searchParams.delete('lang');
+        history.replaceState(history.state, '', address);
+    }
+    setLanguage(document.documentElement.lang === 'en' ? 'fi' : 'en');
+    if (events) keys.focus();
+});
+
 document.addEventListener('visibilitychange', () => {
     if (events) game._harkimus_hidden(events, document.visibilityState === 'hidden' ? 1 : 0);
 });
-
-// The screen in whole multiples of its 720x400 pixels, counted in device pixels so that every
-// pixel stays square and sharp.
-function fit() {
-    const ratio = window.devicePixelRatio || 1;
-    const room = $('bar').getBoundingClientRect().height + 16;
-    const scale = Math.max(1, Math.floor(Math.min(window.innerWidth * ratio / WIDTH,
-                                                  (window.innerHeight - room) * ratio / HEIGHT)));
-    canvas.style.width = `${WIDTH * scale / ratio}px`;
-    canvas.style.height = `${HEIGHT * scale / ratio}px`;
-}
-window.addEventListener('resize', fit);
-matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`).addEventListener('change', fit);
-fit();
 
 // The font and the game load side by side; the game starts once both are in.
 async function start() {
@@ -306,14 +454,27 @@ async function start() {
         screen,
         waitingForKey: () => events !== 0 && sleeper !== null && sleepTimer === 0,
         running: () => events !== 0,
+        arguments: () => lastArguments,  // the program arguments the game was started with
     };
 
+    setLanguage(document.documentElement.lang, {remember: false});
     keys.focus();
     showFocus();
     play();
 }
 
-start().catch((error) => {
+start().then(keepForOffline, (error) => {
     console.error(error);
-    status.textContent = `Peliä ei voitu ladata: ${error.message}`;
-});
+    status.textContent = words().notLoaded(error.message);
+}).catch((error) => console.warn('harkimus: no offline play:', error.message));
+
+// Offline play: the service worker keeps what this load fetched (the page, and every file it
+// loaded from the site), so that the next load can do without a network.
+async function keepForOffline() {
+    if (!('serviceWorker' in navigator)) return;
+    await navigator.serviceWorker.register('sw.js');
+    const {active} = await navigator.serviceWorker.ready;
+    const loaded = performance.getEntriesByType('resource').map((entry) => entry.name);
+    active.postMessage({keep: [location.href.replace(/#.*/, ''), ...loaded]});
+}
+

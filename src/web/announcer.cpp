@@ -32,7 +32,8 @@ void Announcer::on_event(const console::ConsoleEvent& event) {
             return;
         case Kind::prompt:
             line_ += event.text;
-            return flush();
+            flush();
+            return page_.waiting(Wait::line, console::cp437_to_utf8(event.text));
         case Kind::line_entered:
             line_.clear();  // the typed line, which the player has heard already
             return;
@@ -41,11 +42,15 @@ void Announcer::on_event(const console::ConsoleEvent& event) {
         case Kind::key_wait_ended:
         case Kind::pause_ended:
             return;
+        case Kind::key_wait_begun:
+            flush();
+            return page_.waiting(Wait::key, {});
+        case Kind::pause_begun:
+            flush();
+            return page_.waiting(Wait::pause, {});
         case Kind::newline:
         case Kind::cleared:
         case Kind::cursor_placed:  // text placed elsewhere is another line
-        case Kind::key_wait_begun:
-        case Kind::pause_begun:
         case Kind::program_ended:
             return flush();
     }

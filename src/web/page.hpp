@@ -25,6 +25,8 @@ struct PackedFrame {
     bool cursor_visible = false;
 };
 
+enum class Wait : int { line = 0, key = 1, pause = 2 };  // page.js knows these numbers
+
 class Page {
   public:
     virtual ~Page() = default;
@@ -41,6 +43,9 @@ class Page {
     virtual void show(const PackedFrame& frame) = 0;
     // A line of the game's output for screen readers, in UTF-8.
     virtual void announce(std::string_view line) = 0;
+    // The game has begun to wait for a line (`prompt`: the prompt as shown, in UTF-8), a key or
+    // the end of a pause: the page's touch keys follow it.
+    virtual void waiting(Wait wait, std::string_view prompt) = 0;
 };
 
 }  // namespace web

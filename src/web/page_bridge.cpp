@@ -16,6 +16,9 @@ EM_JS(void, harkimus_js_show, (const void* cells, int row, int column, int visib
 EM_JS(void, harkimus_js_announce, (const char* text, int length),
       { Module.page.announce(UTF8ToString(text, length)); });
 
+EM_JS(void, harkimus_js_waiting, (int wait, const char* prompt, int length),
+      { Module.page.waiting(wait, UTF8ToString(prompt, length)); });
+
 namespace web {
 
 static_assert(sizeof(PackedFrame::cells) == 2000 * 2, "page.js reads 2000 cells of 16 bits");
@@ -41,6 +44,10 @@ void JsPage::show(const PackedFrame& frame) {
 
 void JsPage::announce(std::string_view line) {
     harkimus_js_announce(line.data(), static_cast<int>(line.size()));
+}
+
+void JsPage::waiting(Wait wait, std::string_view prompt) {
+    harkimus_js_waiting(static_cast<int>(wait), prompt.data(), static_cast<int>(prompt.size()));
 }
 
 }  // namespace web

@@ -13,6 +13,7 @@ class JsPage final : public Page {
     void wake() override;
     void show(const PackedFrame& frame) override;
     void announce(std::string_view line) override;
+    void waiting(Wait wait, std::string_view prompt) override;
 };
 
 }  // namespace web

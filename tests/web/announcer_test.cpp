@@ -1,5 +1,6 @@
 // The lines a screen reader's live region is given, from the console's semantic output channel:
-// each line of output once, when complete; a prompt as soon as it waits; nothing typed.
+// each line of output once, when complete; a prompt as soon as it waits; nothing typed. And the
+// waits the page's touch keys follow.
 #include "web/announcer.hpp"
 
 #include <gtest/gtest.h>
@@ -67,6 +68,26 @@ TEST(Announcer, TextWrittenOverOtherTextOrOnANewRowIsNew) {
     rig.console.print_text("x");    // the text flows on to the next row: one line
     rig.console.print_newline();
     EXPECT_EQ(rig.page.announced, (Lines{"abc", "abd", "xyzx"}));
+}
+
+TEST(Announcer, TellsThePageOfEachWaitAsItBeginsAfterTheLinesBeforeIt) {
+    AnnouncedRig rig;
+    using Wait = web::Wait;
+    headless::type(rig.keyboard, "A\r");
+    rig.console.read_line("Mitä viinaa saisi olla "_cp437);
+    rig.console.print_text("Odota");
+    rig.console.delay_seconds(1);
+    EXPECT_EQ(rig.page.announced.back(), "Odota");  // before the pause, not after it
+    EXPECT_EQ(rig.console.poll_key(), "");
+    EXPECT_EQ(rig.console.poll_key(), "");  // the same key wait: told once
+    headless::type(rig.keyboard, " ");
+    EXPECT_EQ(rig.console.poll_key(), " ");
+    EXPECT_EQ(rig.console.poll_key(), "");
+    using Waits = std::vector<std::pair<Wait, std::string>>;
+    EXPECT_EQ(rig.page.waits, (Waits{{Wait::line, "Mitä viinaa saisi olla ? "},
+                                     {Wait::pause, ""},
+                                     {Wait::key, ""},
+                                     {Wait::key, ""}}));
 }
 
 }  // namespace

@@ -51,8 +51,12 @@ async function playwright() {
     }
 }
 
-// A fresh browser with one page on the served site. close() ends both and removes the profile.
-export async function openSite({width = 1280, height = 720, reducedMotion = 'no-preference'} = {}) {
+// A fresh browser with one page on the served site. close() ends both and removes the profile;
+// stopServer() takes the network away. The browser speaks Finnish unless `locale` says
+// otherwise; `touch` makes it a phone or tablet: a touch screen and no mouse, the screen's
+// device pixels `scale` to a CSS pixel.
+export async function openSite({width = 1280, height = 720, reducedMotion = 'no-preference',
+                                locale = 'fi-FI', touch = false, scale = 1} = {}) {
     if (!fs.existsSync(path.join(SITE, 'index.html')))
         throw new Error(`no site in ${SITE}: build it with "make web"`);
     const {chromium} = await playwright();
@@ -67,6 +71,10 @@ export async function openSite({width = 1280, height = 720, reducedMotion = 'no-
             // Chromium's sandbox cannot start as root; anyone else keeps it.
             chromiumSandbox: process.getuid?.() !== 0,
             viewport: {width, height},
+            deviceScaleFactor: scale,
+            isMobile: touch,
+            hasTouch: touch,
+            locale,
             reducedMotion,
             args: ['--disable-gpu', '--no-first-run', '--disable-background-networking',
                    '--disable-component-update', '--disable-sync', '--disable-quic'],
@@ -80,20 +88,32 @@ export async function openSite({width = 1280, height = 720, reducedMotion = 'no-
     const errors = [];
     page.on('pageerror', (error) => errors.push(error.message));
     const cdp = await context.newCDPSession(page);
+    const stopServer = () => new Promise((resolve) => {
+        server.close(resolve);
+        server.closeAllConnections();
+    });
+    let stopped = null;
     return {
-        page, cdp, url, errors, profile,
+        page, cdp, url, errors, profile, context,
+        stopServer() {
+            stopped ??= stopServer();
+            return stopped;
+        },
         async close() {
             await context.close();
-            server.close();
+            stopped ??= stopServer();
+            await stopped;
             fs.rmSync(profile, {recursive: true, force: true});
         },
     };
 }
 
 // Loads the game and waits until it runs. With `fast`, its pauses run on virtual time (the blink
-// and the cursor are frozen first, or their timers would race virtual time on).
-export async function openGame({fast = true, ...options} = {}) {
+// and the cursor are frozen first, or their timers would race virtual time on). `beforeLoad`
+// is given the page before it loads.
+export async function openGame({fast = true, beforeLoad, ...options} = {}) {
     const rig = await openSite(options);
+    await beforeLoad?.(rig.page);
     await rig.page.goto(rig.url);
     await rig.page.waitForFunction(() => window.harkimus?.running(), null, {timeout: 10000});
     if (fast) await fastTime(rig);

@@ -2,16 +2,12 @@
 // walkthrough to the signpost and to the exit credits, step by step and all typed ahead; the end
 // by the break key with the picture kept; playing again.
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
 import {after, before, describe, it} from 'node:test';
 
 import {CTRL, golden, openGame, press, saveArtifact, screenText, settled, type, waitFor,
         waitForScreen} from './browser.mjs';
+import {TO_SIGNPOST} from './walkthrough.mjs';
 
-// The winning path from the briefing to the signpost, as the in-process walkthrough takes it:
-// the lines of tests/walkthrough.keys (those that begin with "#" are notes), each with Enter.
-const TO_SIGNPOST = fs.readFileSync(new URL('../walkthrough.keys', import.meta.url), 'utf8')
-    .replace(/\n$/, '').split('\n').filter((line) => !line.startsWith('#')).map((line) => `${line}\r`);
 
 async function ended(page) {
     return page.evaluate(() => ({
@@ -48,7 +44,7 @@ describe('a whole game in the browser', () => {
         await type(cdp, 'A\r');
         await waitForScreen(page, golden('signpost'));
         assert.deepEqual(await ended(page), {
-            running: false, status: 'Peli on päättynyt.', again: true, cursor: true,
+            running: false, status: 'Peli on päättynyt.', again: true, cursor: false,
         });
         saveArtifact('signpost.png', await page.screenshot());
         assert.deepEqual(rig.errors, []);
@@ -66,7 +62,7 @@ describe('a whole game in the browser', () => {
         await type(cdp, ' ');
         await waitFor('the end', async () => !(await ended(page)).running);
         assert.equal(await screenText(page), golden('credits'));
-        assert.equal((await ended(page)).cursor, true);
+        assert.equal((await ended(page)).cursor, false);
     });
 });
 
@@ -95,7 +91,7 @@ describe('the break key', () => {
             await waitFor('the end', async () => !(await ended(page)).running);
             assert.equal(await screenText(page), golden('briefing'));
             assert.deepEqual(await ended(page), {
-                running: false, status: 'Peli on päättynyt.', again: true, cursor: true,
+                running: false, status: 'Peli on päättynyt.', again: true, cursor: false,
             });
         } finally {
             await rig.close();

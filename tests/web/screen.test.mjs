@@ -178,16 +178,88 @@ describe('the VGA screen', () => {
 });
 
 describe('the page', () => {
-    it('scales the screen by whole multiples of its pixels', async () => {
-        for (const [width, height, scale] of [[1600, 1000, 2], [1000, 700, 1], [2400, 1400, 3]]) {
-            const rig = await openSite({width, height});
+    it('reads a rule of dashes as one separator, in the screen\'s text and in the live region', async () => {
+        const rig = await openGame();
+        try {
+            const {page, cdp} = rig;
+            await type(cdp, 'xy');
+            await settled(page);
+            assert.equal(await screenText(page), golden('briefing'));  // the text itself is kept
+            const read = await page.evaluate(() => ({
+                separators: [...document.querySelectorAll('#screen-text [role=separator]')].map(
+                    (s) => [s.textContent, s.getAttribute('aria-label')]),
+                announced: [...document.querySelectorAll('#announcements p')].map((p) => p.textContent),
+            }));
+            const rule = '-'.repeat(58);
+            assert.ok(read.separators.length >= 1);
+            assert.deepEqual(read.separators[0], [rule, 'erotinviiva']);
+            assert.ok(read.announced.includes('erotinviiva'));
+            assert.ok(!read.announced.some((line) => line.includes('-----')));
+        } finally {
+            await rig.close();
+        }
+    });
+
+    it('speaks the browser\'s language, switches with the game, and remembers the choice', async () => {
+        const rig = await openGame({locale: 'en-GB'});
+        try {
+            const {page} = rig;
+            const shown = () => page.evaluate(() => ({
+                lang: document.documentElement.lang,
+                heading: [...document.querySelectorAll('h2')].filter((h) => h.checkVisibility())
+                    .map((h) => h.textContent),
+                button: document.getElementById('language').innerText.trim(),
+                arguments: window.harkimus.arguments(),
+            }));
+            assert.deepEqual(await shown(), {
+                lang: 'en', heading: ['How to play'], button: 'Suomeksi', arguments: ['--lang', 'en'],
+            });
+            // Not chosen yet: nothing remembered, so the browser's language still decides.
+            assert.equal(await page.evaluate(() => localStorage.getItem('harkimus.lang')), null);
+            await type(rig.cdp, 'xy');
+            await settled(page);
+            await page.click('#language');
+            // The game being played starts again from its title, in Finnish.
+            await waitFor('the title again', async () => (await screenText(page)) === golden('title'));
+            assert.deepEqual(await shown(), {
+                lang: 'fi', heading: ['Näin pelaat'], button: 'In English', arguments: ['--lang', 'fi'],
+            });
+            assert.equal(await page.evaluate(() => window.harkimus.running()), true);
+            await page.reload();
+            await page.waitForFunction(() => window.harkimus?.running());
+            assert.equal((await shown()).lang, 'fi');
+            assert.equal(await page.evaluate(() => localStorage.getItem('harkimus.lang')), 'fi');
+        } finally {
+            await rig.close();
+        }
+    });
+
+    it('fills its room by whole multiples of its pixels where little is lost, else as it fits', async () => {
+        // The room is the viewport less 16 pixels of margins across and 120 down (the header, the
+        // bar and the gaps), and less a scroll bar's gutter where there is one.
+        for (const {width, height, scale = 1, touch = false, expected} of [
+            {width: 1600, height: 1000, expected: [1440, 800]},   // 2.2 would fit: 2
+            {width: 2400, height: 1400, expected: [2160, 1200]},  // 3.2: 3
+            {width: 1000, height: 700, expected: [984, 547]},     // 1.37: as it fits
+            {width: 1280, height: 800, scale: 2, expected: [1080, 600]},  // 3.4 device pixels: 3
+            {width: 1280, height: 800, scale: 1.5, expected: [1223.333, 679.333]},  // 2.55: 2 loses too much
+            // A phone on its side, the touch keys below the screen: 158 pixels of height, 474
+            // device pixels, 1.19 times the screen's 400: once.
+            {width: 844, height: 390, scale: 3, touch: true, expected: [240, 133.333]},
+        ]) {
+            const rig = await openSite({width, height, scale, touch});
             try {
                 await rig.page.goto(rig.url);
-                const size = await rig.page.evaluate(() => {
-                    const box = document.getElementById('canvas').getBoundingClientRect();
-                    return [box.width, box.height];
+                const box = await rig.page.evaluate(() => {
+                    const {width, height} = document.getElementById('canvas').getBoundingClientRect();
+                    return {width, height, room: document.documentElement.clientWidth - 16};
                 });
-                assert.deepEqual(size, [720 * scale, 400 * scale], `${width}x${height}`);
+                const name = `${width}x${height} at ${scale}`;
+                assert.ok(Math.abs(box.width - expected[0]) < 0.05 && Math.abs(box.height - expected[1]) < 0.05,
+                          `${name}: ${box.width}x${box.height}`);
+                assert.ok(box.width <= box.room, name);
+                // A whole number of device pixels across.
+                assert.ok(Math.abs(box.width * scale - Math.round(box.width * scale)) < 0.05, name);
             } finally {
                 await rig.close();
             }

@@ -10,6 +10,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "web/page.hpp"
@@ -26,6 +27,7 @@ struct ScriptedPage final : web::Page {
     web::PackedFrame shown;
     int frames = 0;
     std::vector<std::string> announced;
+    std::vector<std::pair<web::Wait, std::string>> waits;  // every wait begun, with its prompt
 
     void at(Nanos when, std::function<void()> event) { events.emplace(when, std::move(event)); }
 
@@ -55,6 +57,9 @@ struct ScriptedPage final : web::Page {
         ++frames;
     }
     void announce(std::string_view line) override { announced.emplace_back(line); }
+    void waiting(web::Wait wait, std::string_view prompt) override {
+        waits.emplace_back(wait, prompt);
+    }
 };
 
 }  // namespace web_test

@@ -4,10 +4,16 @@
 //   node serve.mjs SITE_DIR [PORT]     (PORT: the PORT variable, else 8000; 0 picks a free one)
 //
 // Prints the address once it listens. Imported, serve(dir, port) resolves to {server, url}.
+//
+// Served as a web server should serve the site: text and WebAssembly gzipped for a browser that
+// takes it, and every file checked for changes before it is used again (no-cache with an ETag:
+// the files keep their names from one version to the next, so none may be kept unchecked).
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
+import zlib from 'node:zlib';
 
 const TYPES = {
     '.html': 'text/html; charset=utf-8',
@@ -18,7 +24,9 @@ const TYPES = {
     '.txt': 'text/plain; charset=utf-8',
     '.bin': 'application/octet-stream',
     '.png': 'image/png',
+    '.webmanifest': 'application/manifest+json',
 };
+const COMPRESSED = new Set(['.html', '.css', '.js', '.mjs', '.wasm', '.txt', '.bin', '.webmanifest']);
 
 export function serve(root, port = 0) {
     root = path.resolve(root);
@@ -40,11 +48,26 @@ export function serve(root, port = 0) {
                 response.writeHead(404, {'content-type': 'text/plain'}).end('not found\n');
                 return;
             }
-            response.writeHead(200, {
-                'content-type': TYPES[path.extname(file)] ?? 'application/octet-stream',
-                'content-length': data.length,
+            const extension = path.extname(file);
+            const gzip = COMPRESSED.has(extension) && /\bgzip\b/.test(request.headers['accept-encoding'] ?? '');
+            const tag = `"${crypto.createHash('sha1').update(data).digest('base64url')}${gzip ? '-gz' : ''}"`;
+            const headers = {
+                'content-type': TYPES[extension] ?? 'application/octet-stream',
                 'cache-control': 'no-cache',
-            });
+                'etag': tag,
+                'vary': 'accept-encoding',
+                'x-content-type-options': 'nosniff',
+            };
+            if (request.headers['if-none-match'] === tag) {
+                response.writeHead(304, headers).end();
+                return;
+            }
+            if (gzip) {
+                data = zlib.gzipSync(data, {level: 9});
+                headers['content-encoding'] = 'gzip';
+            }
+            headers['content-length'] = data.length;
+            response.writeHead(200, headers);
             response.end(request.method === 'HEAD' ? undefined : data);
         });
     });
