@@ -8,7 +8,6 @@ import {CTRL, golden, openGame, press, saveArtifact, screenText, settled, type, 
         waitForScreen} from './browser.mjs';
 import {TO_SIGNPOST} from './walkthrough.mjs';
 
-
 async function ended(page) {
     return page.evaluate(() => ({
         running: window.harkimus.running(),
