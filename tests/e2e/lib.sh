@@ -3,7 +3,9 @@
 # by run_all.sh in the subshell that runs one scenario, which sets BINARY (the program),
 # E2E_NAME (the scenario) and E2E_RESULTS (where a failure leaves its reason).
 
-E2E_TIMEOUT=${E2E_TIMEOUT:-30}  # seconds any one screen may take to appear
+# Seconds any one screen may take to appear: generous, for a machine busy with other builds
+# (the stand-in terminal, standin.py, takes the same bound from the environment).
+export E2E_TIMEOUT=${E2E_TIMEOUT:-120}
 
 # The wrapper the pane runs: it records the terminal settings before and after the game and
 # its exit status, then keeps the pane open so that the last screen can still be read.
