@@ -78,7 +78,8 @@ serve: web
 	node web/tools/serve.mjs $(WEB_BUILD)/site
 
 # The Debian package, in build-deb/packages/: built with Debian's build flags (hardening
-# included), linked as Debian's policy asks, and checked by lintian, which must find no error.
+# included), linked as Debian's policy asks, and checked by lintian, which must find no error;
+# the desktop entry and the AppStream file by their own validators.
 package:
 	$(call install-packages,run package)
 	@rm -rf build-deb/packages
@@ -90,6 +91,8 @@ package:
 	cmake --build build-deb -j $(JOBS) --target harkimus
 	cd build-deb && cpack -G DEB >/dev/null
 	lintian --fail-on error build-deb/packages/*.deb
+	desktop-file-validate packaging/harkimus.desktop
+	appstreamcli validate --no-net build-deb/org.example.harkimus.metainfo.xml >/dev/null
 	@echo "the package is $$(ls build-deb/packages/*.deb)"
 
 # The release archive, build-release/$(RELEASE).tar.gz: the browser site, and a binary for

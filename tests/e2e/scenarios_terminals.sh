@@ -189,34 +189,34 @@ for m in re.finditer(rb"\x1b\[([0-9;:]*)m", open(sys.argv[1], "rb").read()):
 EOF
 }
 
-# NO_COLOR=1: the whole winning path drawn without one colour sequence, and what colour showed
-# kept as attributes: the banner's red on grey in reverse video, the yellow header in bold.
+# no_colour_written LOG: the terminal got attributes, and not one colour.
+no_colour_written() {
+    local colours sgr
+    colours=$(colour_sequences "$1")
+    [[ -z $colours ]] || fail "colour sequences written: $(sort -u <<<"$colours" | head -5 | tr '\n' ' ')"
+    sgr=$(grep -ao $'\e\\[[0-9;]*m' "$1" | wc -l)
+    ((sgr > 0)) || fail "no attribute was set at all"
+    echo "$sgr SGR sequences on the way to the signpost, none a colour" >"$E2E_RESULTS/$E2E_NAME.note"
+}
+
+# NO_COLOR=1: the title's banner, then the whole winning path, drawn without one colour
+# sequence, and what colour showed kept as attributes: the banner's red on grey in reverse
+# video, the yellow header in bold.
 scenario_no_color() {
     local log=$E2E_RESULTS/$E2E_NAME.tty
-    BINARY=$(launcher run "NO_COLOR=1 exec python3 '$RELAY' --log '$log' -- \"\$GAME\"") e2e_start
+    BINARY=$(launcher run "NO_COLOR=1 exec python3 '$RELAY' --log '$log' -- \"\$GAME\"")
+    e2e_start
     wait_for "the banner" banner_shown
     styled_with 10 " VIRPAKKOSTUDIOTEHDAS " 1 7 || fail "the banner is not in bold reverse video"
-    keys Space
-    wait_for "the year" text_at 11 32 "          1998          "
-    keys Space
-    wait_for "PRESENTS" text_at 12 33 "       PRESENTS       "
-    keys BSpace
-    wait_for "the first command prompt" first_prompt_shown
-    to_plane_with_ticket
-    drinks_and_sleep
-    to_registration
-    typed_line "$GUEST_NAME"
-    lesson_to_signpost
-    wait_for "the signpost" signpost_shown
+    break_key
+    expect_clean_exit
+    no_colour_written "$log"
+    e2e_cleanup
+    quick_to_signpost
     styled_with "$(row_of "Katselet opaskylttiä.")" "Katselet" 1 || fail "the signpost's header is not bold"
     commands A
     expect_clean_exit
-    local colours sgr
-    colours=$(colour_sequences "$log")
-    [[ -z $colours ]] || fail "colour sequences written: $(sort -u <<<"$colours" | head -5 | tr '\n' ' ')"
-    sgr=$(grep -ao $'\e\\[[0-9;]*m' "$log" | wc -l)
-    ((sgr > 0)) || fail "no attribute was set at all"
-    echo "$sgr SGR sequences, none a colour" >"$E2E_RESULTS/$E2E_NAME.note"
+    no_colour_written "$log"
 }
 
 # ---- The command line ---------------------------------------------------------------------
