@@ -44,14 +44,17 @@ tmux -u -S "$socket" -f "$dir/tmux.conf" new-session -d -x 80 -y 25 \
     "LC_ALL=C.UTF-8 /usr/games/harkimus; echo \$? >'$dir/status'; sleep 100000"
 banner() { tmux -S "$socket" capture-pane -p | grep -qF "VIRPAKKOSTUDIOTEHDAS"; }
 until_true 120 banner || fail "the title did not show: $(tmux -S "$socket" capture-pane -p)"
-tmux -S "$socket" send-keys 'C-\'
+# shellcheck disable=SC1003 # (a trailing backslash, no escaped quote)
+tmux -S "$socket" send-keys 'C-\'  # Ctrl-\, the break key
 until_true 120 test -s "$dir/status" || fail "the break key did not end the game"
 [[ $(<"$dir/status") == 0 ]] || fail "exit status $(<"$dir/status")"
 
 MANWIDTH=80 man 6 harkimus 2>/dev/null | grep -q "^NAME" || fail "man 6 harkimus shows no page"
 desktop=/usr/share/applications/org.example.harkimus.desktop
-[[ -f $desktop ]] && grep -qx "Exec=harkimus" "$desktop" && grep -qx "Terminal=true" "$desktop" ||
+if ! [[ -f $desktop ]] || ! grep -qx "Exec=harkimus" "$desktop" ||
+    ! grep -qx "Terminal=true" "$desktop"; then
     fail "no desktop entry that starts the game in a terminal"
+fi
 appstreamcli validate --no-net /usr/share/metainfo/org.example.harkimus.metainfo.xml >/dev/null ||
     fail "the AppStream file does not validate"
 [[ -f /usr/share/doc/harkimus/copyright ]] || fail "no copyright file"
