@@ -79,13 +79,15 @@ fail() {
     exit 1
 }
 
-# try_wait DESCRIPTION COMMAND...: polls COMMAND until it succeeds; 1 when time is up.
+# try_wait DESCRIPTION COMMAND...: polls COMMAND until it succeeds; 1 when time is up. Every
+# 50 ms for the first second, then every 200 ms: a long wait (a pause of seconds) need not
+# start a tmux client 20 times a second while dozens of scenarios poll at once.
 try_wait() {
-    local deadline=$((SECONDS + E2E_TIMEOUT))
+    local deadline=$((SECONDS + E2E_TIMEOUT)) polls=0
     shift  # the description is for the reader
     until "$@"; do
         ((SECONDS < deadline)) || return 1
-        sleep 0.05
+        if ((polls++ < 20)); then sleep 0.05; else sleep 0.2; fi
     done
 }
 # wait_for DESCRIPTION COMMAND...: the same, but a timeout fails the scenario.
