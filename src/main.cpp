@@ -21,17 +21,6 @@
 
 namespace {
 
-// What the terminal front end takes from the command line.
-terminal::Options terminal_options(const app::Options& o) {
-    terminal::Options t;
-    t.charset = o.charset;
-    if (o.colours)
-        t.colours = *o.colours == app::ColourMode::truecolor ? terminal::ColourMode::truecolor
-                    : *o.colours == app::ColourMode::ansi256 ? terminal::ColourMode::ansi256
-                                                             : terminal::ColourMode::ansi16;
-    return t;
-}
-
 // Descriptors 0-2 are held before anything is opened, so that nothing the game opens (its
 // signal pipe, its own descriptor for the terminal) can take the place of a closed one and be
 // read as the keyboard or written as the screen. A closed one stays closed in effect: /dev/null
@@ -78,7 +67,7 @@ int run(int argc, char** argv) {
         return plain::run_plain(STDIN_FILENO, STDOUT_FILENO, plain_charset, game);
     }
     return terminal::run_on_terminal(STDIN_FILENO, STDOUT_FILENO, game,
-                                     terminal_options(parsed.options));
+                                     {parsed.options.charset, parsed.options.colours});
 }
 
 }  // namespace

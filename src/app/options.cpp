@@ -5,13 +5,6 @@
 namespace app {
 namespace {
 
-std::optional<ColourMode> colour_mode(std::string_view name) {
-    if (name == "16") return ColourMode::ansi16;
-    if (name == "256") return ColourMode::ansi256;
-    if (name == "truecolor" || name == "24bit") return ColourMode::truecolor;
-    return std::nullopt;
-}
-
 // "fi, en": the codes --lang takes, for its error.
 std::string language_codes() {
     std::string codes;
@@ -60,14 +53,17 @@ ParseResult parse_options(std::span<const std::string_view> arguments) {
             o.charset = std::string(*name);
         } else if (arg == "--colors" || arg == "--colours") {
             const auto name = value();
-            const auto mode = name ? colour_mode(*name) : std::nullopt;
-            if (!mode) return fail("option --colors takes 16, 256 or truecolor");
+            const auto mode = name ? terminal::colour_mode_named(*name) : std::nullopt;
+            if (!mode) return fail("option --colors takes mono, 16, 256 or truecolor");
             o.colours = mode;
         } else if (arg == "--lang") {
             const auto code = value();
             if (!code || !story::find_language(*code))
                 return fail("option --lang takes one of " + language_codes());
             o.language = std::string(*code);
+        } else if (!arg.starts_with('-') || arg == "-") {
+            return fail("unexpected word \"" + std::string(arg) +
+                        "\": harkimus takes options only (try --help)");
         } else {
             return fail("unknown option " + std::string(arg) + " (try --help)");
         }
@@ -85,7 +81,8 @@ std::string usage_text() {
            "                     screen readers (also when TERM is dumb or unset, or when\n"
            "                     output is not a terminal)\n"
            "  --charset NAME     the terminal's character set (default: the locale's)\n"
-           "  --colors MODE      16, 256 or truecolor (default: from COLORTERM)\n"
+           "  --colors MODE      mono, 16, 256 or truecolor (default: none where NO_COLOR\n"
+           "                     is set and not empty, else from COLORTERM)\n"
            "  --lang CODE        the game's language: fi (Finnish, the default) or en\n"
            "                     (English)\n"
            "  -h, --help         show this help and exit\n"
@@ -93,12 +90,15 @@ std::string usage_text() {
            "\n"
            "Keys:\n"
            "  Type the letter of a menu option in capitals (Caps Lock on) and press Enter.\n"
+           "  X quits from any scene, through the credits.\n"
            "  Backspace or Left arrow erases a character, Esc the whole line.\n"
            "  Ctrl-\\ is the break key: it ends the game at once (Ctrl-4 sends the same\n"
            "  byte where \\ needs AltGr). Ctrl-C is an ordinary key here.\n"
            "\n"
            "Exit status: 0 when the game ends, by the game or by the break key; 2 for an\n"
-           "unknown option.\n";
+           "unknown option.\n"
+           "\n"
+           "More in the manual page: man 6 harkimus\n";
 }
 
 std::string version_text() {

@@ -7,16 +7,16 @@
 #include <string>
 #include <string_view>
 
-namespace app {
+#include "terminal/capabilities.hpp"
 
-enum class ColourMode { ansi16, ansi256, truecolor };
+namespace app {
 
 struct Options {
     bool help = false;
     bool version = false;
     bool plain = false;                        // --plain: text in reading order, no escape codes
     std::optional<std::string> charset = {};   // --charset NAME: the terminal's character set
-    std::optional<ColourMode> colours = {};    // --colors 16|256|truecolor
+    std::optional<terminal::ColourMode> colours = {};  // --colors mono|16|256|truecolor
     std::optional<std::string> language = {};  // --lang CODE: one of story::languages()
 };
 

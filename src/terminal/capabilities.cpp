@@ -19,18 +19,28 @@ bool erases_in_colour(const Environment& env) {
 
 }  // namespace
 
+std::optional<ColourMode> colour_mode_named(std::string_view name) {
+    if (name == "mono") return ColourMode::mono;
+    if (name == "16") return ColourMode::ansi16;
+    if (name == "256") return ColourMode::ansi256;
+    if (name == "truecolor" || name == "24bit") return ColourMode::truecolor;
+    return std::nullopt;
+}
+
 Capabilities detect_capabilities(const Environment& env, std::optional<ColourMode> forced) {
     Capabilities c;
     c.erases_in_colour = erases_in_colour(env);
     const std::string_view term = env.term.value_or("");
     c.cursor_shape_and_keyboard_query = !(term.starts_with("linux") || term == "dumb");
-    const std::string_view colorterm = env.colorterm.value_or("");
     if (forced)
         c.colours = *forced;
+    else if (!env.no_color.value_or("").empty())
+        c.colours = ColourMode::mono;
     else if (term == "linux" || term.starts_with("linux-"))
         c.colours = ColourMode::ansi16;
-    else if (colorterm == "truecolor" || colorterm == "24bit")
+    else if (colour_mode_named(env.colorterm.value_or("")) == ColourMode::truecolor)
         c.colours = ColourMode::truecolor;
+    if (c.colours == ColourMode::mono) c.erases_in_colour = false;
     return c;
 }
 

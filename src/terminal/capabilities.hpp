@@ -13,10 +13,16 @@
 namespace terminal {
 
 enum class ColourMode {
+    mono,       // no colour: reverse video for a coloured background, bold for the bright
+                // colours and red, the colours that carry meaning (SGR 7 and 1)
     ansi16,     // SGR 30-37, 90-97, 40-47: the terminal's own palette
     ansi256,    // SGR 38;5 and 48;5: the nearest entries of the 6x6x6 cube and grey ramp
     truecolor,  // SGR 38;2 and 48;2: the VGA palette's exact RGB values
 };
+
+// The mode a name stands for, as --colors and COLORTERM give it: "mono", "16", "256",
+// "truecolor" or "24bit".
+std::optional<ColourMode> colour_mode_named(std::string_view name);
 
 struct Capabilities {
     ColourMode colours = ColourMode::ansi16;
@@ -31,14 +37,15 @@ struct Capabilities {
 
 // The cursor shape and the keyboard query: everywhere but TERM linux* and dumb.
 //
-// The variables that tell: TERM, COLORTERM, TMUX (set inside tmux) and STY (inside GNU screen).
+// The variables that tell: TERM, COLORTERM, TMUX (set inside tmux), STY (inside GNU screen) and
+// NO_COLOR (no-color.org: set and not empty, no colour).
 struct Environment {
-    std::optional<std::string_view> term, colorterm, tmux, sty;
+    std::optional<std::string_view> term = {}, colorterm = {}, tmux = {}, sty = {}, no_color = {};
 };
 
-// Colours: `forced` (--colors) when given; else 16 on the Linux console (TERM=linux), whose
-// own palette is the VGA one; else truecolor where COLORTERM is "truecolor" or "24bit";
-// else 16.
+// Colours: `forced` (--colors) when given; else mono where NO_COLOR is set and not empty; else
+// 16 on the Linux console (TERM=linux), whose own palette is the VGA one; else truecolor where
+// COLORTERM is "truecolor" or "24bit"; else 16.
 //
 // Erasing in colour: every terminal of today does it (xterm, VTE, konsole, kitty, Alacritty,
 // foot, WezTerm, iTerm2, Terminal.app, Windows Terminal, PuTTY, mintty, st, rxvt, the Linux
@@ -47,6 +54,7 @@ struct Environment {
 //                  its users announce with TERM screen-bce or screen-256color-bce; but tmux
 //                  (TMUX set, STY not) also calls itself screen and erases in colour
 //   TERM vt[0-9]*, ansi*, sun*, mach*, pcansi*, cygwin*: descriptions without bce
+//   mono           reverse video is no background colour: an erase fills with the default
 Capabilities detect_capabilities(const Environment& env, std::optional<ColourMode> forced);
 
 }  // namespace terminal

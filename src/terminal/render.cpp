@@ -22,6 +22,7 @@
 //   CSI 1 ; 24 r     DECSTBM  scroll region rows 1-24 (homes the     DEC VT100
 //                             cursor), on a terminal of 24 rows
 //   CSI ... m        SGR      0 reset, 5 blink, 25 blink off,        ECMA-48 8.3.117
+//                             1 bold, 7 reverse video (mono)
 //                             30-37 foreground, 40-47 background
 //                             90-97 bright foreground                xterm (after aixterm)
 //                             38;5;n / 48;5;n 256-colour palette     xterm, ITU-T T.416
@@ -88,6 +89,8 @@ constexpr std::array<int, 16> kNearest256 = [] {
 
 void append_colour(std::string& out, bool foreground, int colour, ColourMode mode) {
     switch (mode) {
+        case ColourMode::mono:
+            return;  // set_colour sends attributes instead
         case ColourMode::ansi16:
             out += std::to_string(!foreground  ? 40 + kAnsiOrder[colour & 7]
                                   : colour < 8 ? 30 + kAnsiOrder[colour]
@@ -104,6 +107,16 @@ void append_colour(std::string& out, bool foreground, int colour, ColourMode mod
             return;
         }
     }
+}
+
+// Without colour, what a colour means as attributes: a coloured background as reverse video
+// (the banner's red on grey), the bright colours and red, the colour of refusals, as bold.
+std::string mono_attributes(Colour c) {
+    std::string attributes;
+    if (c.foreground >= 8 || c.foreground == console::colour::red) attributes += ";1";
+    if (c.background != console::colour::black) attributes += ";7";
+    if (c.blink) attributes += ";5";
+    return attributes;
 }
 
 bool is_blank(std::uint8_t ch) {
@@ -206,6 +219,18 @@ class Painter {
     void set_colour(Colour c) {
         if (state_.colour_known && state_.colour == c) return;
         const ColourMode mode = target_.capabilities.colours;
+        if (mode == ColourMode::mono) {
+            const std::string attributes = mono_attributes(c);
+            if (!state_.colour_known || mono_attributes(state_.colour) != attributes) {
+                out_ += kCsi;
+                out_ += '0';
+                out_ += attributes;
+                out_ += 'm';
+            }
+            state_.colour = c;
+            state_.colour_known = true;
+            return;
+        }
         out_ += kCsi;
         if (!state_.colour_known) {
             out_ += "0;";

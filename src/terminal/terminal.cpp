@@ -152,9 +152,10 @@ int run_on_terminal(int in_fd, int out_fd, const std::function<void(console::Con
             stderr);
         return 1;
     }
-    const Capabilities capabilities = detect_capabilities(
-        {variable("TERM"), variable("COLORTERM"), variable("TMUX"), variable("STY")},
-        options.colours);
+    const Capabilities capabilities =
+        detect_capabilities({variable("TERM"), variable("COLORTERM"), variable("TMUX"),
+                             variable("STY"), variable("NO_COLOR")},
+                            options.colours);
     const CharsetChoice charset = charset_for_run(options.charset);
     // Before the terminal is taken over, so that it stays readable in the scrollback.
     if (!charset.warning.empty()) std::fprintf(stderr, "harkimus: %s\n", charset.warning.c_str());

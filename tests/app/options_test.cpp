@@ -9,6 +9,8 @@
 namespace app {
 namespace {
 
+using terminal::ColourMode;
+
 ParseResult parse(std::vector<std::string_view> arguments) {
     return parse_options(arguments);
 }
@@ -24,6 +26,7 @@ TEST(Options, UnderstoodForms) {
     EXPECT_EQ(parse({"--colors", "256"}).options.colours, ColourMode::ansi256);
     EXPECT_EQ(parse({"--colors=truecolor"}).options.colours, ColourMode::truecolor);
     EXPECT_EQ(parse({"--colours", "16"}).options.colours, ColourMode::ansi16);
+    EXPECT_EQ(parse({"--colors", "mono"}).options.colours, ColourMode::mono);
     const ParseResult both = parse({"--plain", "--charset", "UTF-8"});
     EXPECT_TRUE(both.error.empty());
     EXPECT_TRUE(both.options.plain);
@@ -46,11 +49,24 @@ TEST(Options, WhatIsNotUnderstoodIsOneLineOfError) {
     }
 }
 
+// A word that is no option is called what it is, not an unknown option.
+TEST(Options, AStrayWordIsNotAnUnknownOption) {
+    EXPECT_EQ(parse({"game"}).error,
+              "unexpected word \"game\": harkimus takes options only (try --help)");
+    EXPECT_EQ(parse({"--plain", "-"}).error,
+              "unexpected word \"-\": harkimus takes options only (try --help)");
+    EXPECT_EQ(parse({"--nope"}).error, "unknown option --nope (try --help)");
+    EXPECT_EQ(parse({"-x"}).error, "unknown option -x (try --help)");
+}
+
 TEST(Options, TheHelpNamesTheBreakKeyAndFitsAnyTerminal) {
     const std::string help = usage_text();
     EXPECT_NE(help.find("Ctrl-\\"), std::string::npos);
     EXPECT_NE(help.find("Ctrl-4"), std::string::npos);
     EXPECT_NE(help.find("Exit status"), std::string::npos);
+    EXPECT_NE(help.find("X quits"), std::string::npos);
+    EXPECT_NE(help.find("man 6 harkimus"), std::string::npos);
+    EXPECT_NE(help.find("NO_COLOR"), std::string::npos);
     std::size_t start = 0;
     for (std::size_t end; (end = help.find('\n', start)) != std::string::npos; start = end + 1)
         EXPECT_LE(end - start, 79u) << help.substr(start, end - start);

@@ -3,7 +3,9 @@
 # by run_all.sh in the subshell that runs one scenario, which sets BINARY (the program),
 # E2E_NAME (the scenario) and E2E_RESULTS (where a failure leaves its reason).
 
-E2E_TIMEOUT=${E2E_TIMEOUT:-30}  # seconds any one screen may take to appear
+# Seconds any one screen may take to appear: generous, for a machine busy with other builds
+# (the stand-in terminal, standin.py, takes the same bound from the environment).
+export E2E_TIMEOUT=${E2E_TIMEOUT:-120}
 
 # The wrapper the pane runs: it records the terminal settings before and after the game and
 # its exit status, then keeps the pane open so that the last screen can still be read.
@@ -77,13 +79,15 @@ fail() {
     exit 1
 }
 
-# try_wait DESCRIPTION COMMAND...: polls COMMAND until it succeeds; 1 when time is up.
+# try_wait DESCRIPTION COMMAND...: polls COMMAND until it succeeds; 1 when time is up. Every
+# 50 ms for the first second, then every 200 ms: a long wait (a pause of seconds) need not
+# start a tmux client 20 times a second while dozens of scenarios poll at once.
 try_wait() {
-    local deadline=$((SECONDS + E2E_TIMEOUT))
+    local deadline=$((SECONDS + E2E_TIMEOUT)) polls=0
     shift  # the description is for the reader
     until "$@"; do
         ((SECONDS < deadline)) || return 1
-        sleep 0.05
+        if ((polls++ < 20)); then sleep 0.05; else sleep 0.2; fi
     done
 }
 # wait_for DESCRIPTION COMMAND...: the same, but a timeout fails the scenario.

@@ -44,18 +44,25 @@ E2E_RESULTS=$(mktemp -d "${TMPDIR:-/tmp}/harkimus-e2e-results.XXXXXX")
 export E2E_RESULTS
 trap 'rm -rf "$E2E_RESULTS"' EXIT
 
+# Each scenario's exit status goes to a file of its own, and one plain wait collects every child:
+# waiting for pids one by one loses a status when bash has already reaped that child and given
+# its pid to another ("pid N is not a child of this shell").
 for name in "${names[@]}"; do
     (
-        E2E_NAME=$name
-        "scenario_$name"
-    ) >"$E2E_RESULTS/$name.log" 2>&1 </dev/null &
-    echo $! >"$E2E_RESULTS/$name.pid"
+        (
+            E2E_NAME=$name
+            "scenario_$name"
+        ) >"$E2E_RESULTS/$name.log" 2>&1 </dev/null
+        echo $? >"$E2E_RESULTS/$name.status"
+    ) &
 done
+wait
 
 passed=0 failed=0
 for name in "${names[@]}"; do
-    wait "$(<"$E2E_RESULTS/$name.pid")"
-    status=$?
+    status=$(cat "$E2E_RESULTS/$name.status" 2>/dev/null)
+    [[ -n $status ]] || echo "the scenario ended without an exit status" >"$E2E_RESULTS/$name.reason"
+    status=${status:-lost}
     reason=$(cat "$E2E_RESULTS/$name.reason" 2>/dev/null)
     note=$(cat "$E2E_RESULTS/$name.note" 2>/dev/null)
     case $status in

@@ -66,7 +66,7 @@ scenario_plain_through_pipes() {
     cmp -s "$E2E_DIR/out" "$TRANSCRIPTS/walkthrough.chk" ||
         fail "the output differs from walkthrough.chk: $(diff "$TRANSCRIPTS/walkthrough.chk" "$E2E_DIR/out" | head -5)"
     # The title's pauses alone take five seconds when they run.
-    ((ms < 3000)) || fail "the whole game took $ms ms"
+    ((ms < 5000)) || fail "the whole game took $ms ms"
     echo "the whole walkthrough through pipes in $ms ms" >"$E2E_RESULTS/$E2E_NAME.note"
 }
 

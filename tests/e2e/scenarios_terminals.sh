@@ -178,6 +178,47 @@ scenario_truecolor_and_256_colours() {
     expect_clean_exit
 }
 
+# The SGR sequences in FILE that set a colour (30-49, 90-107, 38;... and 48;...), one a line.
+colour_sequences() {
+    python3 - "$1" <<'EOF'
+import re, sys
+for m in re.finditer(rb"\x1b\[([0-9;:]*)m", open(sys.argv[1], "rb").read()):
+    codes = [int(c) for c in re.split(rb"[;:]", m.group(1)) if c]
+    if any(30 <= c <= 49 or 90 <= c <= 107 for c in codes):
+        print(m.group(0)[1:].decode())
+EOF
+}
+
+# no_colour_written LOG: the terminal got attributes, and not one colour.
+no_colour_written() {
+    local colours sgr
+    colours=$(colour_sequences "$1")
+    [[ -z $colours ]] || fail "colour sequences written: $(sort -u <<<"$colours" | head -5 | tr '\n' ' ')"
+    sgr=$(grep -ao $'\e\\[[0-9;]*m' "$1" | wc -l)
+    ((sgr > 0)) || fail "no attribute was set at all"
+    echo "$sgr SGR sequences on the way to the signpost, none a colour" >"$E2E_RESULTS/$E2E_NAME.note"
+}
+
+# NO_COLOR=1: the title's banner, then the whole winning path, drawn without one colour
+# sequence, and what colour showed kept as attributes: the banner's red on grey in reverse
+# video, the yellow header in bold.
+scenario_no_color() {
+    local log=$E2E_RESULTS/$E2E_NAME.tty
+    BINARY=$(launcher run "NO_COLOR=1 exec python3 '$RELAY' --log '$log' -- \"\$GAME\"")
+    e2e_start
+    wait_for "the banner" banner_shown
+    styled_with 10 " VIRPAKKOSTUDIOTEHDAS " 1 7 || fail "the banner is not in bold reverse video"
+    break_key
+    expect_clean_exit
+    no_colour_written "$log"
+    e2e_cleanup
+    quick_to_signpost
+    styled_with "$(row_of "Katselet opaskylttiä.")" "Katselet" 1 || fail "the signpost's header is not bold"
+    commands A
+    expect_clean_exit
+    no_colour_written "$log"
+}
+
 # ---- The command line ---------------------------------------------------------------------
 
 # An unknown option: one line on standard error, status 2, and not one byte to the terminal,

@@ -37,6 +37,14 @@ TEST(Capabilities, FromTheEnvironmentAndTheOption) {
         {{"rxvt-unicode-256color", none, none, none}, none, ansi16, true},
         {{"ansi", none, none, none}, none, ansi16, false},
         {{none, none, none, none}, none, ansi16, true},
+        // NO_COLOR set and not empty: no colour, and blanks written (reverse video is not a
+        // background an erase fills with); the option still wins.
+        {{"xterm-256color", "truecolor", none, none, "1"}, none, mono, false},
+        {{"linux", none, none, none, "yes"}, none, mono, false},
+        {{"xterm-256color", none, none, none, ""}, none, ansi16, true},
+        {{"xterm-256color", none, none, none, "1"}, ansi16, ansi16, true},
+        {{"xterm-256color", none, none, none}, mono, mono, false},
+        {{"xterm-256color", "16", none, none}, none, ansi16, true},  // COLORTERM names depth only
     };
     for (const Case& c : cases) {
         const Capabilities got = detect_capabilities(c.env, c.forced);
@@ -44,6 +52,17 @@ TEST(Capabilities, FromTheEnvironmentAndTheOption) {
         EXPECT_EQ(got.colours, c.colours) << what;
         EXPECT_EQ(got.erases_in_colour, c.bce) << what;
     }
+}
+
+TEST(Capabilities, ColourModesByName) {
+    using enum ColourMode;
+    EXPECT_EQ(colour_mode_named("mono"), mono);
+    EXPECT_EQ(colour_mode_named("16"), ansi16);
+    EXPECT_EQ(colour_mode_named("256"), ansi256);
+    EXPECT_EQ(colour_mode_named("truecolor"), truecolor);
+    EXPECT_EQ(colour_mode_named("24bit"), truecolor);
+    for (std::string_view name : {"", "8", "Truecolor", "mono ", "none"})
+        EXPECT_EQ(colour_mode_named(name), std::nullopt) << '"' << name << '"';
 }
 
 }  // namespace

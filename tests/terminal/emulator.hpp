@@ -40,6 +40,8 @@ inline int expected_colour(int text_mode, ColourMode mode) {
                                      0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
                                      0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
     switch (mode) {
+        case ColourMode::mono:
+            return kDefault;  // no colour arrives at all
         case ColourMode::ansi16:
             return text_mode;
         case ColourMode::ansi256:
@@ -63,6 +65,7 @@ class Emulator {
         char32_t glyph = U'?';
         int foreground = kDefault, background = kDefault;
         bool blink = false;
+        bool bold = false, reverse = false;
     };
 
     Emulator(int width, int height, Quirks quirks = {})
@@ -104,6 +107,7 @@ class Emulator {
             c.foreground = static_cast<int>(rng() % 17) - 1;
             c.background = static_cast<int>(rng() % 9) - 1;
             c.blink = rng() % 2;
+            c.bold = c.reverse = rng() % 2;
         }
         row_ = static_cast<int>(rng() % height_);
         column_ = static_cast<int>(rng() % width_);
@@ -111,6 +115,7 @@ class Emulator {
         bg_ = static_cast<int>(rng() % 8);
         blink_ = rng() % 2;
         visible_ = rng() % 2;
+        bold_ = reverse_ = rng() % 2;
     }
 
     void feed(std::string_view bytes) {
@@ -208,7 +213,7 @@ class Emulator {
             else if (row_ + 1 < height_)
                 ++row_;
         }
-        cell(row_, column_) = Cell{c, fg_, bg_, blink_};
+        cell(row_, column_) = Cell{c, fg_, bg_, blink_, bold_, reverse_};
         if (column_ == width_ - 1)
             wrap_ = true;
         else
@@ -320,7 +325,11 @@ class Emulator {
             auto next = [&] { return ++k < params.size() ? std::max(params[k], 0) : -1; };
             if (code == 0) {
                 fg_ = bg_ = kDefault;
-                blink_ = false;
+                blink_ = bold_ = reverse_ = false;
+            } else if (code == 1) {
+                bold_ = true;
+            } else if (code == 7) {
+                reverse_ = true;
             } else if (code == 5) {
                 blink_ = true;
             } else if (code == 25) {
@@ -356,6 +365,7 @@ class Emulator {
     bool wrap_ = false;
     int fg_ = kDefault, bg_ = kDefault;
     bool blink_ = false;
+    bool bold_ = false, reverse_ = false;
     bool visible_ = true;
     bool moved_visible_ = false, drew_visible_ = false, small_update_ = false;
 };
@@ -379,11 +389,17 @@ inline void expect_shows(const Emulator& term, const console::Frame& frame,
             const char32_t glyph = target.charset.is_utf8()
                                        ? (want.ch == 0 ? U' ' : console::kCp437Glyphs[want.ch])
                                        : static_cast<unsigned char>(bytes[0]);
+            // Without colour, a coloured background shows as reverse video, the bright colours
+            // and red as bold; with colour, neither attribute is ever set.
+            const bool mono = mode == ColourMode::mono;
+            const bool bold = mono && (want.colour.foreground >= 8 || want.colour.foreground == 4);
+            const bool reverse = mono && want.colour.background != 0;
             bool ok = got.glyph == glyph &&
-                      got.background == expected_colour(want.colour.background, mode);
+                      got.background == expected_colour(want.colour.background, mode) &&
+                      got.reverse == reverse;
             if (glyph != U' ')
                 ok = ok && got.foreground == expected_colour(want.colour.foreground, mode) &&
-                     got.blink == want.colour.blink;
+                     got.blink == want.colour.blink && got.bold == bold;
             if (!ok && ++wrong <= 3)
                 ADD_FAILURE() << what << ": cell (" << r << ", " << c << ") shows U+" << std::hex
                               << std::uint32_t(got.glyph) << std::dec << " fg " << got.foreground

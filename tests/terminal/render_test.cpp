@@ -210,6 +210,37 @@ TEST(Render, ColoursInTheOtherModesAreTheNearestPaletteEntriesOrTheExactRgb) {
               "\x1b[0;38;2;170;0;0;48;2;170;170;170my");
 }
 
+// Without colour, a colour is sent only as the attributes that stand for it, and only when they
+// change: reverse video for a coloured background, bold for the bright colours and red.
+TEST(Render, MonoSendsAttributesAndNoColour) {
+    const Target mono = target_of(80, 25, {ColourMode::mono, false});
+    struct Case {
+        Colour from, to;
+        std::string_view sgr;  // before the glyph
+    } cases[] = {
+        {{7, 0, false}, {4, 7, false}, "\x1b[0;1;7m"},  // the banner's red on grey
+        {{7, 0, false}, {14, 0, false}, "\x1b[0;1m"},   // a yellow header
+        {{7, 0, false}, {12, 0, true}, "\x1b[0;1;5m"},  // light red, blinking
+        {{14, 0, false}, {7, 0, false}, "\x1b[0m"},     // back to plain
+        {{7, 0, false}, {2, 0, false}, ""},             // green options: as plain text
+        {{3, 0, false}, {7, 0, false}, ""},             // from cyan: nothing changes
+        {{12, 0, false}, {15, 0, false}, ""},           // bright to bright
+    };
+    for (const Case& c : cases) {
+        Frame prev = blank_frame();
+        Frame next = prev;
+        put_text(next, 1, 1, "x", c.to);
+        TerminalState state{true, c.from, true, 1, 1, false};
+        EXPECT_EQ(render(prev, next, state, mono), std::string(c.sgr) + "x") << c.sgr.substr(1);
+    }
+    // Nothing known: the attributes after SGR 0, no colour number.
+    Frame prev = blank_frame();
+    Frame next = prev;
+    put_text(next, 1, 1, "y", {2, 0, false});
+    TerminalState unknown{false, {}, true, 1, 1, false};
+    EXPECT_EQ(render(prev, next, unknown, mono), "\x1b[0my");
+}
+
 // A cleared screen is one erase where the terminal erases in the current background, blanks
 // written where it does not; so is the screen painted at start on a terminal of exactly the
 // picture's size.
@@ -609,6 +640,7 @@ std::vector<Kind> every_kind() {
          {.scroll_sequences = false, .erases_in_colour = false}},
         {"256 colours", target_of(80, 25, {ColourMode::ansi256, true}), {}},
         {"truecolor", target_of(80, 25, {ColourMode::truecolor, true}), {}},
+        {"mono", target_of(80, 25, {ColourMode::mono, false}), {.erases_in_colour = false}},
         {"Latin-1", Target{{80, 25}, {}, latin1}, {.utf8 = false}},
     };
 }

@@ -1,0 +1,72 @@
+# What `cmake --install` puts where, and the Debian package CPack makes of it (make package).
+#
+# The game goes to games/ (/usr/games in a Debian package), the manual page to section 6 of the
+# manual, and beside them a desktop entry that starts the game in a terminal, its AppStream
+# description and the licence.
+set(CMAKE_INSTALL_BINDIR games CACHE PATH "Where the game goes (games/, as Debian has it)")
+include(GNUInstallDirs)
+# The reverse-DNS name AppStream and the desktop entry are known by.
+set(HARKIMUS_APP_ID org.example.harkimus)
+option(HARKIMUS_DEBIAN_DOCS "Install the copyright and changelog files a Debian package holds"
+       OFF)
+
+install(TARGETS harkimus RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# The manual page compressed, as Debian's policy asks, without gzip's time stamp so that the
+# same sources give the same package.
+install(CODE "execute_process(COMMAND gzip -9nc ${PROJECT_BINARY_DIR}/harkimus.6
+                              OUTPUT_FILE ${PROJECT_BINARY_DIR}/harkimus.6.gz
+                              COMMAND_ERROR_IS_FATAL ANY)")
+install(FILES ${PROJECT_BINARY_DIR}/harkimus.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/harkimus.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications RENAME ${HARKIMUS_APP_ID}.desktop)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/metainfo.xml.in
+               ${PROJECT_BINARY_DIR}/${HARKIMUS_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/${HARKIMUS_APP_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/CHANGELOG.md
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+if(HARKIMUS_DEBIAN_DOCS)
+  # Debian's copyright file (machine-readable) and its changelog, one entry for the release.
+  execute_process(COMMAND date -u -R -d "${HARKIMUS_RELEASE_DATE}"
+                  OUTPUT_VARIABLE HARKIMUS_RELEASE_DATE_RFC2822 OUTPUT_STRIP_TRAILING_WHITESPACE
+                  COMMAND_ERROR_IS_FATAL ANY)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/changelog.in ${PROJECT_BINARY_DIR}/changelog @ONLY)
+  install(CODE "execute_process(COMMAND gzip -9nc ${PROJECT_BINARY_DIR}/changelog
+                                OUTPUT_FILE ${PROJECT_BINARY_DIR}/changelog.gz
+                                COMMAND_ERROR_IS_FATAL ANY)")
+  install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${PROJECT_BINARY_DIR}/changelog.gz
+          DESTINATION ${CMAKE_INSTALL_DOCDIR})
+else()
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
+
+# The Debian package: cpack -G DEB in the build tree (make package configures one for it, with
+# Debian's build flags).
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME harkimus)
+set(CPACK_PACKAGE_VENDOR "The harkimus developers")
+set(CPACK_PACKAGE_CONTACT "The harkimus developers <harkimus@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Finnish text adventure from 1998 on a colour text screen")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Harkimus - Tekstiseikkailusarja OSA II is the second episode of a small
+comic text adventure in Finnish. Your boss wants proof that the dictator
+Sulhaf wears a bra, and you are the agent who must get it: draw money from
+the bank, catch the plane, survive the hotel, rent a camel and cross the
+desert.
+
+The game runs in a terminal on an emulated 80x25 colour text screen with
+the glyphs of code page 437, or as plain text for screen readers and
+scripts.")
+set(CPACK_PACKAGE_HOMEPAGE_URL https://harkimus.example.org/)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The libraries' packages as dpkg-shlibdeps finds them: libc6, libstdc++6, libgcc-s1.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_OUTPUT_FILE_PREFIX ${PROJECT_BINARY_DIR}/packages)
+include(CPack)
