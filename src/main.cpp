@@ -68,7 +68,7 @@ int run(int argc, char** argv) {
         parsed.options, term ? std::optional<std::string_view>(term) : std::nullopt,
         ::isatty(STDOUT_FILENO) == 1);
     if (front_end == app::FrontEnd::plain) {
-        terminal::CharsetChoice charset = terminal::charset_for_run(parsed.options.charset);
+        posix::CharsetChoice charset = posix::charset_for_run(parsed.options.charset);
         if (!charset.warning.empty())
             std::fprintf(stderr, "harkimus: %s\n", charset.warning.c_str());
         const plain::Charset plain_charset(std::move(charset.charset));

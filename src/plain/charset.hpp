@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-#include "terminal/charset.hpp"
+#include "posix/charset.hpp"
 
 namespace plain {
 
@@ -16,7 +16,7 @@ class Charset {
   public:
     // UTF-8 both ways.
     Charset() = default;
-    explicit Charset(terminal::Charset tables) : tables_(std::move(tables)) {}
+    explicit Charset(posix::Charset tables) : tables_(std::move(tables)) {}
 
     // Appends code page 437 bytes as output bytes, each byte as the glyph the screen shows for
     // it (byte 0 as a blank, 1-31 and 127 as their symbols) or its one-character fallback, so
@@ -27,7 +27,7 @@ class Charset {
     std::string decode(std::string_view bytes) const;
 
   private:
-    terminal::Charset tables_;
+    posix::Charset tables_;
 };
 
 }  // namespace plain

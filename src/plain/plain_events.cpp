@@ -11,7 +11,7 @@
 
 namespace plain {
 
-PlainEvents::PlainEvents(int in_fd, bool interactive, terminal::SignalPipe& signals,
+PlainEvents::PlainEvents(int in_fd, bool interactive, posix::SignalPipe& signals,
                          const Charset& charset, Hooks hooks)
     : in_fd_(in_fd),
       interactive_(interactive),
@@ -61,7 +61,7 @@ void PlainEvents::wait(Keyboard& keyboard, std::optional<Nanos> deadline) {
 
 // Takes from the signal pipe without blocking; true when the break key came from outside.
 bool PlainEvents::handle_signals(Keyboard& keyboard) {
-    const terminal::SignalsSeen seen = signals_.take();
+    const posix::SignalsSeen seen = signals_.take();
     // Ctrl-Z: nothing to give back without raw mode; stop as the default action would, unless
     // a break or a continue sent with it cancels the stop.
     if (seen.suspend) signals_.stop(std::chrono::milliseconds(20));

@@ -13,7 +13,7 @@
 #include "console/event_source.hpp"
 #include "plain/charset.hpp"
 #include "plain/line_input.hpp"
-#include "terminal/signals.hpp"
+#include "posix/signals.hpp"
 
 namespace plain {
 
@@ -30,7 +30,7 @@ class PlainEvents final : public console::EventSource {
     };
 
     // `interactive`: the input is a terminal, so a person may be waiting on the pauses.
-    PlainEvents(int in_fd, bool interactive, terminal::SignalPipe& signals, const Charset& charset,
+    PlainEvents(int in_fd, bool interactive, posix::SignalPipe& signals, const Charset& charset,
                 Hooks hooks);
 
     // Told every console event, to know what the next wait is for.
@@ -49,7 +49,7 @@ class PlainEvents final : public console::EventSource {
 
     int in_fd_;
     bool interactive_;
-    terminal::SignalPipe& signals_;
+    posix::SignalPipe& signals_;
     std::function<bool()> flush_;
     LineFeed feed_;
     Steady::time_point epoch_ = Steady::now();

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "console/screen.hpp"
+#include "posix/charset.hpp"
 #include "terminal/capabilities.hpp"
-#include "terminal/charset.hpp"
 #include "terminal/viewport.hpp"
 
 namespace terminal {
@@ -36,7 +36,7 @@ enum class LineFeed { unknown, returns, stays };
 struct Target {
     TerminalSize size{};
     Capabilities capabilities{};
-    Charset charset{};
+    posix::Charset charset{};
     LineFeed line_feed = LineFeed::unknown;
 };
 

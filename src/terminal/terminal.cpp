@@ -7,14 +7,14 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "terminal/charset.hpp"
+#include "posix/charset.hpp"
+#include "posix/output.hpp"
+#include "posix/signals.hpp"
+#include "posix/undo_stack.hpp"
 #include "terminal/display.hpp"
 #include "terminal/input.hpp"
-#include "terminal/output.hpp"
 #include "terminal/sequences.hpp"
 #include "terminal/session.hpp"
-#include "terminal/signals.hpp"
-#include "terminal/undo_stack.hpp"
 
 namespace terminal {
 namespace {
@@ -37,7 +37,7 @@ LineFeed line_feed_of(int out_fd) {
 // taken down by finish() (or the destructor) in reverse.
 class TerminalRun {
   public:
-    TerminalRun(int in_fd, int out_fd, Capabilities capabilities, const Charset& charset)
+    TerminalRun(int in_fd, int out_fd, Capabilities capabilities, const posix::Charset& charset)
         : in_fd_(in_fd),
           output_(out_fd),
           session_(in_fd, output_, capabilities.cursor_shape_and_keyboard_query),
@@ -75,7 +75,7 @@ class TerminalRun {
         arm_crash();
         undo_.push([this] {
             leave();
-            disarm_crash_restore();
+            posix::disarm_crash_restore();
         });
         // Asked once raw mode is on, so that the answer is not echoed; waited for no longer
         // than a lone Esc is, so that the first frame is not held up.
@@ -102,8 +102,8 @@ class TerminalRun {
 
   private:
     void arm_crash() {
-        arm_crash_restore(in_fd_, output_.fd(), session_.saved_termios(), session_.crash_reset(),
-                          session_.keyboard_flags());
+        posix::arm_crash_restore(in_fd_, output_.fd(), session_.saved_termios(),
+                                 session_.crash_reset(), session_.keyboard_flags());
     }
 
     // The cursor goes where the game's last frame had it.
@@ -125,12 +125,12 @@ class TerminalRun {
 
     int in_fd_;
     console::Keyboard keyboard_;
-    TerminalOutput output_;
-    SignalPipe signals_;
+    posix::Output output_;
+    posix::SignalPipe signals_;
     TerminalSession session_;
     TerminalDisplay display_;
     TerminalEvents events_;
-    UndoStack undo_;  // last member: unwound before anything it refers to is destroyed
+    posix::UndoStack undo_;  // last member: unwound before anything it refers to is destroyed
 };
 
 }  // namespace
@@ -147,7 +147,7 @@ int run_on_terminal(int in_fd, int out_fd, const std::function<void(console::Con
     const Capabilities capabilities = detect_capabilities(
         {variable("TERM"), variable("COLORTERM"), variable("TMUX"), variable("STY")},
         options.colours);
-    const CharsetChoice charset = charset_for_run(options.charset);
+    const posix::CharsetChoice charset = posix::charset_for_run(options.charset);
     // Before the terminal is taken over, so that it stays readable in the scrollback.
     if (!charset.warning.empty()) std::fprintf(stderr, "harkimus: %s\n", charset.warning.c_str());
 

@@ -103,7 +103,7 @@ class ResizingDisplay final : public console::Display {
 
     std::mt19937 rng_;
     Pipe pipe_;
-    TerminalOutput output_{pipe_.write_end()};
+    posix::Output output_{pipe_.write_end()};
     TerminalSize size_{80, 25};
     Emulator term_{80, 25, testing::Quirks{.scroll_sequences = false}};
     TerminalDisplay display_;

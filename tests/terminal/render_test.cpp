@@ -30,7 +30,7 @@ using testing::Quirks;
 
 Target target_of(int width, int height, Capabilities capabilities = {},
                  LineFeed line_feed = LineFeed::unknown) {
-    return Target{{width, height}, capabilities, Charset(), line_feed};
+    return Target{{width, height}, capabilities, posix::Charset(), line_feed};
 }
 
 void expect_shows(const Emulator& term, const Frame& frame, const TerminalState& state,
@@ -588,7 +588,7 @@ struct Kind {
 };
 
 std::vector<Kind> every_kind() {
-    const Charset latin1 = Charset::named("ISO-8859-1").value();
+    const posix::Charset latin1 = posix::Charset::named("ISO-8859-1").value();
     return {
         {"xterm 80x25", target_of(80, 25, {}, LineFeed::returns), {}},
         {"Linux console", target_of(80, 25), {.scroll_sequences = false}},

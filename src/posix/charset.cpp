@@ -1,4 +1,4 @@
-#include "terminal/charset.hpp"
+#include "posix/charset.hpp"
 
 #include <iconv.h>
 #include <langinfo.h>
@@ -13,7 +13,7 @@
 #include "console/cp437.hpp"
 #include "console/utf8.hpp"
 
-namespace terminal {
+namespace posix {
 namespace {
 
 using console::kCp437Glyphs;
@@ -258,4 +258,4 @@ std::string locale_codeset() {
     return codeset ? codeset : "";
 }
 
-}  // namespace terminal
+}  // namespace posix

@@ -1,7 +1,7 @@
 // The charset tables: one cell for every glyph in every charset, the charset's own byte where it
 // has the glyph, the documented fallback where it lacks it, typed bytes read in the charset, and
 // the choice between the option, the locale and UTF-8.
-#include "terminal/charset.hpp"
+#include "posix/charset.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 #include "headless/headless.hpp"
 
-namespace terminal {
+namespace posix {
 namespace {
 
 Charset named(const char* name) {
@@ -201,4 +201,4 @@ TEST(ChooseCharset, TheCodesetOfALocaleName) {
 }
 
 }  // namespace
-}  // namespace terminal
+}  // namespace posix

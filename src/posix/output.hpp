@@ -13,16 +13,16 @@
 #include <string_view>
 #include <vector>
 
-namespace terminal {
+namespace posix {
 
-class TerminalOutput {
+class Output {
   public:
     // For a terminal, opens a descriptor of its own on the same device, so that non-blocking
     // writes do not change the descriptor that the shell shares; otherwise writes to fd.
-    explicit TerminalOutput(int fd);
-    TerminalOutput(const TerminalOutput&) = delete;
-    TerminalOutput& operator=(const TerminalOutput&) = delete;
-    ~TerminalOutput();
+    explicit Output(int fd);
+    Output(const Output&) = delete;
+    Output& operator=(const Output&) = delete;
+    ~Output();
 
     // While waiting for room, `watch` is polled beside the terminal; whenever one of them is
     // readable (and before every wait), `give_up` is asked whether to stop waiting.
@@ -52,4 +52,4 @@ class TerminalOutput {
     bool dropped_stale_ = false;
 };
 
-}  // namespace terminal
+}  // namespace posix

@@ -14,9 +14,9 @@
 #include <optional>
 #include <string_view>
 
-#include "terminal/undo_stack.hpp"
+#include "posix/undo_stack.hpp"
 
-namespace terminal {
+namespace posix {
 
 // What came since the last look, a burst of one kind counting once, in the order that matters:
 // a break wins over a stop, and a continue that came after a stop cancels it.
@@ -78,4 +78,4 @@ void arm_crash_restore(int in_fd, int out_fd, const std::optional<termios>& save
                        std::string_view reset, bool flush_input);
 void disarm_crash_restore();
 
-}  // namespace terminal
+}  // namespace posix
