@@ -11,9 +11,9 @@
 #include "console/utf8.hpp"
 #include "engine/game_state.hpp"
 #include "headless/headless.hpp"
-#include "plain/charset.hpp"
 #include "plain/line_input.hpp"
 #include "plain/plain_text.hpp"
+#include "posix/charset.hpp"
 #include "story/story.hpp"
 
 namespace {
@@ -48,7 +48,7 @@ void check_text(std::string_view out) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const plain::Charset utf8;
+    const posix::Charset utf8;
     plain::PlainText text(utf8, true);
     plain::LineFeed feed(utf8, [&](std::string_view line) { text.key_wait_line(line); });
     feed.feed(std::string_view(reinterpret_cast<const char*>(data), size));

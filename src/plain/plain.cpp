@@ -33,7 +33,7 @@ class Follower final : public console::ConsoleObserver {
 
 }  // namespace
 
-int run_plain(int in_fd, int out_fd, const Charset& charset,
+int run_plain(int in_fd, int out_fd, const posix::Charset& charset,
               const std::function<void(console::Console&)>& game) {
     // Descriptors 0-2 are held at start-up (a closed one reads as /dev/null), so the signal
     // pipe can never take the place of the input or the output.

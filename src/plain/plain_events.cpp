@@ -12,7 +12,7 @@
 namespace plain {
 
 PlainEvents::PlainEvents(int in_fd, bool interactive, posix::SignalPipe& signals,
-                         const Charset& charset, Hooks hooks)
+                         const posix::Charset& charset, Hooks hooks)
     : in_fd_(in_fd),
       interactive_(interactive),
       signals_(signals),

@@ -11,8 +11,8 @@
 
 #include "console/console_events.hpp"
 #include "console/event_source.hpp"
-#include "plain/charset.hpp"
 #include "plain/line_input.hpp"
+#include "posix/charset.hpp"
 #include "posix/signals.hpp"
 
 namespace plain {
@@ -30,8 +30,8 @@ class PlainEvents final : public console::EventSource {
     };
 
     // `interactive`: the input is a terminal, so a person may be waiting on the pauses.
-    PlainEvents(int in_fd, bool interactive, posix::SignalPipe& signals, const Charset& charset,
-                Hooks hooks);
+    PlainEvents(int in_fd, bool interactive, posix::SignalPipe& signals,
+                const posix::Charset& charset, Hooks hooks);
 
     // Told every console event, to know what the next wait is for.
     void follow(const console::ConsoleEvent& event) { feed_.follow(event); }

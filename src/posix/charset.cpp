@@ -226,6 +226,10 @@ std::string Charset::to_utf8(std::string_view typed_bytes) const {
     return out;
 }
 
+std::string Charset::decode(std::string_view bytes) const {
+    return console::utf8_to_cp437(to_utf8(bytes));
+}
+
 CharsetChoice choose_charset(std::optional<std::string_view> option,
                              std::string_view locale_codeset) {
     if (!option && is_ascii_name(locale_codeset)) return {Charset(), {}};

@@ -15,7 +15,7 @@
 // together. In another charset every byte becomes the UTF-8 form of the character it is there;
 // a byte that is no character of its own there becomes "?". ASCII, the controls that make up
 // escape sequences included, is the same in every charset accepted. A front end that reads
-// whole lines has them in code page 437 as console::utf8_to_cp437(charset.to_utf8(bytes)).
+// whole lines has them in code page 437 with decode().
 #pragma once
 
 #include <array>
@@ -48,6 +48,9 @@ class Charset {
     std::string_view typed(std::uint8_t byte) const { return in_[byte].view(); }
     // Typed bytes as UTF-8.
     std::string to_utf8(std::string_view typed) const;
+    // Input text (no line ends, no control bytes) as code page 437 bytes; what the code page
+    // lacks, and bytes the charset cannot decode, become "?".
+    std::string decode(std::string_view bytes) const;
 
   private:
     struct Bytes {

@@ -135,8 +135,8 @@ class TerminalRun {
 
 }  // namespace
 
-int run_on_terminal(int in_fd, int out_fd, const std::function<void(console::Console&)>& game,
-                    const Options& options) {
+int run_on_terminal(int in_fd, int out_fd, const posix::Charset& charset,
+                    const std::function<void(console::Console&)>& game, const Options& options) {
     if (!::isatty(out_fd)) {
         std::fputs(
             "harkimus: output is not a terminal; the terminal front end will not draw "
@@ -147,11 +147,7 @@ int run_on_terminal(int in_fd, int out_fd, const std::function<void(console::Con
     const Capabilities capabilities = detect_capabilities(
         {variable("TERM"), variable("COLORTERM"), variable("TMUX"), variable("STY")},
         options.colours);
-    const posix::CharsetChoice charset = posix::charset_for_run(options.charset);
-    // Before the terminal is taken over, so that it stays readable in the scrollback.
-    if (!charset.warning.empty()) std::fprintf(stderr, "harkimus: %s\n", charset.warning.c_str());
-
-    TerminalRun run(in_fd, out_fd, capabilities, charset.charset);
+    TerminalRun run(in_fd, out_fd, capabilities, charset);
     console::Console console(run.keyboard(), run.events(), run.display());
     try {
         game(console);

@@ -1,4 +1,4 @@
-// Plain input: bytes split into lines, a line's text, its keys and its charset conversion.
+// Plain input: bytes split into lines, a line's text and its keys.
 #include "plain/line_input.hpp"
 
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "console/line_editor.hpp"
-#include "plain/charset.hpp"
+#include "posix/charset.hpp"
 
 namespace plain {
 namespace {
@@ -90,35 +90,12 @@ TEST(LineKeys, TheLineThenEnter) {
               std::string(console::LineEditor::kMaxLength, 'x') + "\r");
 }
 
-TEST(Charset, BothWays) {
-    const Charset utf8;
-    struct Case {
-        const char* name;
-        std::string input, cp437;
-    };
-    const std::vector<Case> cases = {
-        {"ascii", "Kalle", "Kalle"},
-        {"finnish letters", "Äijä Könönen", "\x8e\x69\x6a\x84 K\x94n\x94nen"},
-        {"pound and box drawing", "£╬", "\x9c\xce"},
-        {"what the code page lacks", "€ ✓", "? ?"},
-        {"bytes that are not UTF-8",
-         "\xff\xfe"
-         "A\xc3",
-         "??A?"},
-        {"latin-1 bytes", "\xe4\xf6", "??"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(utf8.decode(c.input), c.cp437) << c.name;
-    std::string out;
-    utf8.encode(std::string("\x8e\x84\x01\x1b\x7f\0\xff", 7), out);
-    EXPECT_EQ(out, "Ää☺←⌂ \u00a0");
-}
-
 // What each wait of the console is given: a prompt a line of keys and Enter, a key wait one Enter
 // for a whole line, a pause nothing but the end of the pause, and that only for a line typed
 // after it began.
 TEST(LineFeed, GivesEachWaitWhatItAsksFor) {
     using Kind = console::ConsoleEvent::Kind;
-    const Charset utf8;
+    const posix::Charset utf8;
     std::vector<std::string> key_wait_lines;
     LineFeed feed(utf8, [&](std::string_view line) { key_wait_lines.emplace_back(line); });
     console::Keyboard keyboard;
@@ -167,7 +144,7 @@ TEST(LineFeed, GivesEachWaitWhatItAsksFor) {
 
 TEST(LineFeed, KeyWaitLinesAreCutAndReadAheadIsBounded) {
     using Kind = console::ConsoleEvent::Kind;
-    const Charset utf8;
+    const posix::Charset utf8;
     std::vector<std::string> key_wait_lines;
     LineFeed feed(utf8, [&](std::string_view line) { key_wait_lines.emplace_back(line); });
     console::Keyboard keyboard;
