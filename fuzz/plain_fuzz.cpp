@@ -10,11 +10,11 @@
 #include "console/console.hpp"
 #include "console/utf8.hpp"
 #include "engine/game_state.hpp"
-#include "headless/headless.hpp"
 #include "plain/line_input.hpp"
 #include "plain/plain_text.hpp"
 #include "posix/charset.hpp"
 #include "story/story.hpp"
+#include "support/headless.hpp"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "headless/headless.hpp"
 #include "key_events.hpp"
 #include "plain/line_input.hpp"
 #include "posix/charset.hpp"
+#include "support/headless.hpp"
 #include "web/key_translation.hpp"
 #include "web/pasted_text.hpp"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "headless/headless.hpp"
+#include "support/headless.hpp"
 
 namespace posix {
 namespace {

@@ -14,8 +14,8 @@
 
 #include "console/console.hpp"
 #include "engine/game_state.hpp"
-#include "headless/headless.hpp"
 #include "story/story.hpp"
+#include "support/headless.hpp"
 #include "terminal/emulator.hpp"
 #include "walkthrough.hpp"
 

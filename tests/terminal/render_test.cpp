@@ -15,8 +15,8 @@
 #include "console/cp437.hpp"
 #include "engine/game_state.hpp"
 #include "fixture.hpp"
-#include "headless/headless.hpp"
 #include "story/story.hpp"
+#include "support/headless.hpp"
 #include "terminal/emulator.hpp"
 #include "walkthrough.hpp"
 
