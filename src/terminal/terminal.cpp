@@ -11,10 +11,10 @@
 #include "posix/output.hpp"
 #include "posix/signals.hpp"
 #include "posix/undo_stack.hpp"
-#include "terminal/display.hpp"
-#include "terminal/input.hpp"
 #include "terminal/sequences.hpp"
 #include "terminal/session.hpp"
+#include "terminal/terminal_display.hpp"
+#include "terminal/terminal_events.hpp"
 
 namespace terminal {
 namespace {

@@ -2,7 +2,7 @@
 // whole game between 80x25, 80x24 (one row short: the game plays on), smaller sizes (the
 // notice) and larger ones: after every frame and every resize the terminal shows exactly what
 // it should.
-#include "terminal/display.hpp"
+#include "terminal/terminal_display.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

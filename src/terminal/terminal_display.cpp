@@ -1,4 +1,4 @@
-#include "terminal/display.hpp"
+#include "terminal/terminal_display.hpp"
 
 #include <algorithm>
 #include <utility>

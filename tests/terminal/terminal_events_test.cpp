@@ -1,6 +1,6 @@
 // The terminal's event source on a pipe standing in for the terminal: what it reads, and what
 // it leaves unread, for key waits and pauses.
-#include "terminal/input.hpp"
+#include "terminal/terminal_events.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>
