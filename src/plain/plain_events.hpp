@@ -1,5 +1,5 @@
 // The plain front end's input and time: lines read from a descriptor without raw mode, handed to
-// the console as it asks for them (LineFeed), and the signals that stand for the break key.
+// the console as it asks for them (InputLines), and the signals that stand for the break key.
 //
 // With a person at a terminal the pauses take real time. With a pipe or a file as input no one
 // waits for them: time is virtual and jumps to each pause's end at once.
@@ -51,7 +51,7 @@ class PlainEvents final : public console::EventSource {
     bool interactive_;
     posix::SignalPipe& signals_;
     std::function<bool()> flush_;
-    LineFeed feed_;
+    InputLines feed_;
     Steady::time_point epoch_ = Steady::now();
     Nanos virtual_now_{0};
 };

@@ -27,10 +27,11 @@ std::optional<std::string_view> variable(const char* name) {
 // ONLCR makes every line feed a CR LF, which saves the renderer a CR before its line feeds.
 // Without it a line feed keeps the column, unless the terminal's own newline mode is on: not
 // known either way.
-LineFeed line_feed_of(int out_fd) {
+LineFeedEffect line_feed_of(int out_fd) {
     termios t{};
-    if (::tcgetattr(out_fd, &t) != 0) return LineFeed::unknown;
-    return (t.c_oflag & OPOST) && (t.c_oflag & ONLCR) ? LineFeed::returns : LineFeed::unknown;
+    if (::tcgetattr(out_fd, &t) != 0) return LineFeedEffect::unknown;
+    return (t.c_oflag & OPOST) && (t.c_oflag & ONLCR) ? LineFeedEffect::returns
+                                                      : LineFeedEffect::unknown;
 }
 
 // Everything a game on the terminal needs, set up in order, each step pushing its undo, and

@@ -26,7 +26,7 @@ class TerminalDisplay final : public console::Display {
     void repaint();
 
     // What a line feed does on the way out, once the session has set the terminal's modes.
-    void set_line_feed(LineFeed line_feed) { target_.line_feed = line_feed; }
+    void set_line_feed(LineFeedEffect line_feed) { target_.line_feed = line_feed; }
 
     TerminalSize size() const { return target_.size; }
     bool too_small() const { return picture_rows(target_.size) == 0; }

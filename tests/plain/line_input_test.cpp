@@ -93,11 +93,11 @@ TEST(LineKeys, TheLineThenEnter) {
 // What each wait of the console is given: a prompt a line of keys and Enter, a key wait one Enter
 // for a whole line, a pause nothing but the end of the pause, and that only for a line typed
 // after it began.
-TEST(LineFeed, GivesEachWaitWhatItAsksFor) {
+TEST(InputLines, GivesEachWaitWhatItAsksFor) {
     using Kind = console::ConsoleEvent::Kind;
     const posix::Charset utf8;
     std::vector<std::string> key_wait_lines;
-    LineFeed feed(utf8, [&](std::string_view line) { key_wait_lines.emplace_back(line); });
+    InputLines feed(utf8, [&](std::string_view line) { key_wait_lines.emplace_back(line); });
     console::Keyboard keyboard;
     auto typed = [&] {
         std::string s;
@@ -142,18 +142,18 @@ TEST(LineFeed, GivesEachWaitWhatItAsksFor) {
     EXPECT_FALSE(feed.wants_input());
 }
 
-TEST(LineFeed, KeyWaitLinesAreCutAndReadAheadIsBounded) {
+TEST(InputLines, KeyWaitLinesAreCutAndReadAheadIsBounded) {
     using Kind = console::ConsoleEvent::Kind;
     const posix::Charset utf8;
     std::vector<std::string> key_wait_lines;
-    LineFeed feed(utf8, [&](std::string_view line) { key_wait_lines.emplace_back(line); });
+    InputLines feed(utf8, [&](std::string_view line) { key_wait_lines.emplace_back(line); });
     console::Keyboard keyboard;
     feed.feed(std::string(300, 'x') + "\n");
     feed.follow({.kind = Kind::key_wait_begun});
     EXPECT_TRUE(feed.give(keyboard));
     EXPECT_EQ(key_wait_lines.at(0), std::string(console::LineEditor::kMaxLength, 'x'));
     feed.follow({.kind = Kind::key_wait_ended});
-    for (std::size_t i = 0; i < LineFeed::kMaxLinesAhead; ++i) {
+    for (std::size_t i = 0; i < InputLines::kMaxLinesAhead; ++i) {
         EXPECT_TRUE(feed.wants_input()) << i;
         feed.feed("\n");
     }
