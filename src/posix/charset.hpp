@@ -1,8 +1,8 @@
-// The terminal's character set, both ways: the code page 437 glyphs of the screen out, typed
-// bytes in. Two tables of 256 entries, built once at start with the C library's iconv and then
-// only looked up, so that no conversion runs per byte. Free of the rest of the terminal front
-// end: any front end that writes to or reads from a byte stream in the locale's charset can
-// use it.
+// The character set of the world outside (the terminal's, or the locale's for a pipe), both
+// ways: the code page 437 glyphs of the screen out, typed bytes in. Two tables of 256 entries,
+// built once at start with the C library's iconv and then only looked up, so that no conversion
+// runs per byte. Chosen once for a run (charset_for_run), for whichever front end writes to or
+// reads from a byte stream.
 //
 // Output: every code page 437 byte becomes exactly one cell. In UTF-8 that is its glyph. In
 // another charset it is the glyph when the charset has it as one byte that is a printable

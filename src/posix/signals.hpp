@@ -1,5 +1,5 @@
 // Signals during a run. Handlers only note what came in atomics and, once until it is looked at,
-// write a byte into a self-pipe that the input loop watches beside the terminal: a storm of
+// write a byte into a self-pipe that the input loop watches beside its input: a storm of
 // signals costs the game one wake-up, never an endless drain. The crash signals restore the
 // terminal themselves, since after a crash the program's own clean-up cannot be trusted to run.
 // Every signal whose default would end the process has a say in the one table of signals.cpp:
