@@ -103,8 +103,8 @@ pid_t spawn_child(Pty& pty, const std::function<int(int slave)>& body) {
 }
 
 pid_t spawn_game(Pty& pty, const std::function<void(console::Console&)>& game) {
-    return spawn_child(pty,
-                       [&](int slave) { return terminal::run_on_terminal(slave, slave, game); });
+    return spawn_child(
+        pty, [&](int slave) { return terminal::run_on_terminal(slave, slave, {}, game); });
 }
 
 pid_t spawn_program(Pty& pty, const std::string& path, const TerminalKind& kind) {

@@ -7,8 +7,8 @@
 #include "console/console.hpp"
 #include "engine/game_state.hpp"
 #include "frame_check.hpp"
-#include "headless/headless.hpp"
 #include "story/story.hpp"
+#include "support/headless.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     console::Keyboard keyboard;

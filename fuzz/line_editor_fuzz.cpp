@@ -7,7 +7,7 @@
 #include "console/console.hpp"
 #include "console/line_editor.hpp"
 #include "frame_check.hpp"
-#include "headless/headless.hpp"
+#include "support/headless.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     console::LineEditor editor;

@@ -10,17 +10,17 @@
 #include "console/console.hpp"
 #include "console/utf8.hpp"
 #include "engine/game_state.hpp"
-#include "headless/headless.hpp"
-#include "plain/charset.hpp"
 #include "plain/line_input.hpp"
 #include "plain/plain_text.hpp"
+#include "posix/charset.hpp"
 #include "story/story.hpp"
+#include "support/headless.hpp"
 
 namespace {
 
 class Follower final : public console::ConsoleObserver {
   public:
-    Follower(plain::PlainText& text, plain::LineFeed& feed) : text_(text), feed_(feed) {}
+    Follower(plain::PlainText& text, plain::InputLines& feed) : text_(text), feed_(feed) {}
     void on_event(const console::ConsoleEvent& event) override {
         text_.on_event(event);
         feed_.follow(event);
@@ -28,7 +28,7 @@ class Follower final : public console::ConsoleObserver {
 
   private:
     plain::PlainText& text_;
-    plain::LineFeed& feed_;
+    plain::InputLines& feed_;
 };
 
 void check_text(std::string_view out) {
@@ -48,9 +48,9 @@ void check_text(std::string_view out) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const plain::Charset utf8;
+    const posix::Charset utf8;
     plain::PlainText text(utf8, true);
-    plain::LineFeed feed(utf8, [&](std::string_view line) { text.key_wait_line(line); });
+    plain::InputLines feed(utf8, [&](std::string_view line) { text.key_wait_line(line); });
     feed.feed(std::string_view(reinterpret_cast<const char*>(data), size));
     feed.finish();
     Follower follower(text, feed);

@@ -12,8 +12,8 @@
 #include "console/console.hpp"
 #include "engine/game_state.hpp"
 #include "engine/scene.hpp"
-#include "headless/headless.hpp"
 #include "story/story.hpp"
+#include "support/headless.hpp"
 
 namespace fixture {
 

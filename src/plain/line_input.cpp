@@ -84,7 +84,7 @@ std::vector<console::InputEvent> line_keys(std::string_view cp437) {
     return keys;
 }
 
-void LineFeed::follow(const console::ConsoleEvent& event) {
+void InputLines::follow(const console::ConsoleEvent& event) {
     using Kind = console::ConsoleEvent::Kind;
     switch (event.kind) {
         case Kind::prompt:
@@ -102,12 +102,12 @@ void LineFeed::follow(const console::ConsoleEvent& event) {
     }
 }
 
-void LineFeed::finish() {
+void InputLines::finish() {
     lines_.finish();
     finished_ = true;
 }
 
-bool LineFeed::give(console::Keyboard& keyboard) {
+bool InputLines::give(console::Keyboard& keyboard) {
     if (want_ == Want::nothing) {
         // A line typed during a pause ends it, and stays for whatever reads next.
         if (lines_.completed() <= lines_before_pause_) return false;
@@ -127,7 +127,7 @@ bool LineFeed::give(console::Keyboard& keyboard) {
     return true;
 }
 
-bool LineFeed::wants_input() const {
+bool InputLines::wants_input() const {
     if (finished_) return false;
     if (want_ == Want::nothing) return lines_.waiting() < kMaxLinesAhead;
     return !lines_.has_line();

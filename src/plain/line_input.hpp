@@ -18,7 +18,7 @@
 
 #include "console/console_events.hpp"
 #include "console/keyboard.hpp"
-#include "plain/charset.hpp"
+#include "posix/charset.hpp"
 
 namespace plain {
 
@@ -65,13 +65,13 @@ std::vector<console::InputEvent> line_keys(std::string_view cp437);
 // too, but takes it as a single Enter; anything else (a pause) takes no keys, but a line typed
 // during it ends it and is then read by the next prompt or key wait, as keys typed ahead are on
 // a terminal.
-class LineFeed {
+class InputLines {
   public:
     // Lines read ahead and not yet asked for, at most; more input is not worth reading.
     static constexpr std::size_t kMaxLinesAhead = 256;
 
     // `key_wait_line` is told the text (code page 437) of a line that ends a key wait.
-    LineFeed(const Charset& charset, std::function<void(std::string_view)> key_wait_line)
+    InputLines(const posix::Charset& charset, std::function<void(std::string_view)> key_wait_line)
         : charset_(charset), key_wait_line_(std::move(key_wait_line)) {}
 
     // Told every console event.
@@ -92,7 +92,7 @@ class LineFeed {
   private:
     enum class Want { nothing, line, key };
 
-    const Charset& charset_;
+    const posix::Charset& charset_;
     std::function<void(std::string_view)> key_wait_line_;
     LineSplitter lines_;
     Want want_ = Want::nothing;

@@ -4,9 +4,9 @@
 
 #include "plain/plain_events.hpp"
 #include "plain/plain_text.hpp"
-#include "terminal/output.hpp"
-#include "terminal/signals.hpp"
-#include "terminal/undo_stack.hpp"
+#include "posix/output.hpp"
+#include "posix/signals.hpp"
+#include "posix/undo_stack.hpp"
 
 namespace plain {
 namespace {
@@ -33,17 +33,17 @@ class Follower final : public console::ConsoleObserver {
 
 }  // namespace
 
-int run_plain(int in_fd, int out_fd, const Charset& charset,
+int run_plain(int in_fd, int out_fd, const posix::Charset& charset,
               const std::function<void(console::Console&)>& game) {
     // Descriptors 0-2 are held at start-up (a closed one reads as /dev/null), so the signal
     // pipe can never take the place of the input or the output.
     const bool interactive = ::isatty(in_fd) == 1;
-    terminal::SignalPipe signals;
-    terminal::UndoStack undo;  // after the pipe: the handlers go before the pipe does
+    posix::SignalPipe signals;
+    posix::UndoStack undo;  // after the pipe: the handlers go before the pipe does
     // SIGINT, SIGTERM, SIGHUP and SIGQUIT become the break key, and the rest as signals.cpp
     // says; SIGPIPE is ignored, so that a closed output shows up as a failed write.
     signals.install(undo);
-    terminal::TerminalOutput output(out_fd);
+    posix::Output output(out_fd);
     // A reader that stops reading must not hold the game: a break still ends the wait.
     output.on_stall({signals.read_fd()}, [&signals] { return signals.break_pending(); });
     PlainText text(charset, !interactive);

@@ -11,14 +11,14 @@
 #include <functional>
 
 #include "console/console.hpp"
-#include "plain/charset.hpp"
+#include "posix/charset.hpp"
 
 namespace plain {
 
 // Runs `game` with input from in_fd and output to out_fd, converted by `charset`; returns the
 // exit status. The game ends by throwing console::ProgramEnd (end_program); any other exception
 // is rethrown after the signal handlers have been put back.
-int run_plain(int in_fd, int out_fd, const Charset& charset,
+int run_plain(int in_fd, int out_fd, const posix::Charset& charset,
               const std::function<void(console::Console&)>& game);
 
 }  // namespace plain

@@ -1,5 +1,5 @@
 // The plain front end's input and time: lines read from a descriptor without raw mode, handed to
-// the console as it asks for them (LineFeed), and the signals that stand for the break key.
+// the console as it asks for them (InputLines), and the signals that stand for the break key.
 //
 // With a person at a terminal the pauses take real time. With a pipe or a file as input no one
 // waits for them: time is virtual and jumps to each pause's end at once.
@@ -11,9 +11,9 @@
 
 #include "console/console_events.hpp"
 #include "console/event_source.hpp"
-#include "plain/charset.hpp"
 #include "plain/line_input.hpp"
-#include "terminal/signals.hpp"
+#include "posix/charset.hpp"
+#include "posix/signals.hpp"
 
 namespace plain {
 
@@ -30,8 +30,8 @@ class PlainEvents final : public console::EventSource {
     };
 
     // `interactive`: the input is a terminal, so a person may be waiting on the pauses.
-    PlainEvents(int in_fd, bool interactive, terminal::SignalPipe& signals, const Charset& charset,
-                Hooks hooks);
+    PlainEvents(int in_fd, bool interactive, posix::SignalPipe& signals,
+                const posix::Charset& charset, Hooks hooks);
 
     // Told every console event, to know what the next wait is for.
     void follow(const console::ConsoleEvent& event) { feed_.follow(event); }
@@ -52,9 +52,9 @@ class PlainEvents final : public console::EventSource {
 
     int in_fd_;
     bool interactive_;
-    terminal::SignalPipe& signals_;
+    posix::SignalPipe& signals_;
     std::function<bool()> flush_;
-    LineFeed feed_;
+    InputLines feed_;
     Steady::time_point epoch_ = Steady::now();
     Nanos virtual_now_{0};
 };

@@ -18,14 +18,14 @@
 #include <string_view>
 
 #include "console/console_events.hpp"
-#include "plain/charset.hpp"
+#include "posix/charset.hpp"
 
 namespace plain {
 
 class PlainText final : public console::ConsoleObserver {
   public:
     // `echo_lines`: write each line read after its prompt (input is not a terminal).
-    PlainText(const Charset& charset, bool echo_lines)
+    PlainText(const posix::Charset& charset, bool echo_lines)
         : charset_(charset), echo_lines_(echo_lines) {}
 
     void on_event(const console::ConsoleEvent& event) override;
@@ -46,7 +46,7 @@ class PlainText final : public console::ConsoleObserver {
     void show_placed();
     void leave_placed();
 
-    const Charset& charset_;
+    const posix::Charset& charset_;
     bool echo_lines_;
     std::string out_;
     bool in_line_ = false;         // text has gone out on a line not yet ended

@@ -124,9 +124,9 @@ bool is_blank(std::uint8_t ch) {
 }
 
 // Bytes on the line: with ONLCR (or not known to be off) a line feed goes out as two.
-std::size_t wire_size(std::string_view s, LineFeed line_feed) {
+std::size_t wire_size(std::string_view s, LineFeedEffect line_feed) {
     const auto lfs = static_cast<std::size_t>(std::count(s.begin(), s.end(), '\n'));
-    return s.size() + (line_feed == LineFeed::stays ? 0 : lfs);
+    return s.size() + (line_feed == LineFeedEffect::stays ? 0 : lfs);
 }
 
 // A cell of unknown contents: after an erase in the default colours, or a row scrolled in
@@ -279,7 +279,7 @@ class Painter {
         const int bottom = next_.rows;
         if (!state_.cursor_known || state_.row != bottom)
             out_ += cursor_position(bottom, 1);
-        else if (state_.column != 1 && target_.line_feed != LineFeed::returns)
+        else if (state_.column != 1 && target_.line_feed != LineFeedEffect::returns)
             out_ += '\r';  // the line feeds return the carriage only with ONLCR
         out_.append(static_cast<std::size_t>(rows), '\n');
         moved_ = true;
@@ -393,10 +393,10 @@ class Painter {
             if (state_.column == column) return {};
             consider(across(state_.column, column));
         } else if (row > state_.row && row - state_.row <= 3 && row <= next_.rows) {
-            const LineFeed lf = target_.line_feed;
-            std::string s = lf == LineFeed::unknown ? "\r" : "";
+            const LineFeedEffect lf = target_.line_feed;
+            std::string s = lf == LineFeedEffect::unknown ? "\r" : "";
             s.append(static_cast<std::size_t>(row - state_.row), '\n');
-            consider(s + across(lf == LineFeed::stays ? state_.column : 1, column));
+            consider(s + across(lf == LineFeedEffect::stays ? state_.column : 1, column));
         }
         return best;
     }

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "console/screen.hpp"
+#include "posix/charset.hpp"
 #include "terminal/capabilities.hpp"
-#include "terminal/charset.hpp"
 #include "terminal/viewport.hpp"
 
 namespace terminal {
@@ -29,15 +29,15 @@ struct TerminalState {
 
 // What a line feed does on the way to the terminal: the tty's output processing with ONLCR
 // makes it CR LF. Where that is not known, a CR goes first wherever the column matters.
-enum class LineFeed { unknown, returns, stays };
+enum class LineFeedEffect { unknown, returns, stays };
 
 // The terminal drawn on. Its size must hold the picture (picture_rows() > 0); the rows shown
 // on 24 rows follow first_shown_row(), so a frame is always drawn with the view it implies.
 struct Target {
     TerminalSize size{};
     Capabilities capabilities{};
-    Charset charset{};
-    LineFeed line_feed = LineFeed::unknown;
+    posix::Charset charset{};
+    LineFeedEffect line_feed = LineFeedEffect::unknown;
 };
 
 // The bytes that turn a terminal showing `previous` into one showing `next`: only changed

@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
-#include "terminal/output.hpp"
+#include "posix/output.hpp"
+#include "posix/undo_stack.hpp"
 #include "terminal/size_notice.hpp"
-#include "terminal/undo_stack.hpp"
 
 namespace terminal {
 
@@ -21,7 +21,7 @@ TerminalSize query_size(int out_fd, int in_fd);
 class TerminalSession {
   public:
     // `cursor_shape`: whether the terminal takes the cursor shape sequence (see sequences.hpp).
-    TerminalSession(int in_fd, TerminalOutput& output, bool cursor_shape);
+    TerminalSession(int in_fd, posix::Output& output, bool cursor_shape);
 
     // The settings found at start, if input is a terminal.
     const std::optional<termios>& saved_termios() const { return saved_; }
@@ -51,12 +51,12 @@ class TerminalSession {
     void set_keyboard_flags();
 
     int in_fd_;
-    TerminalOutput& output_;
+    posix::Output& output_;
     bool cursor_shape_;
     bool keyboard_flags_ = false;
     std::optional<termios> saved_;
     termios raw_{};
-    UndoStack undo_;
+    posix::UndoStack undo_;
     int final_row_ = 1;
     int final_column_ = 1;
 };

@@ -95,7 +95,7 @@ std::vector<std::string> size_notice_lines(TerminalSize size) {
     return lines;
 }
 
-std::string size_notice(TerminalSize size, const Charset& charset) {
+std::string size_notice(TerminalSize size, const posix::Charset& charset) {
     std::string bytes;
     bytes += kSgrReset;
     bytes += kHideCursor;

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "terminal/charset.hpp"
+#include "posix/charset.hpp"
 #include "terminal/viewport.hpp"
 
 namespace terminal {
@@ -24,6 +24,6 @@ std::vector<std::string> size_notice_lines(TerminalSize size);
 
 // The bytes that show the notice on a terminal of `size`, on an erased screen with the cursor
 // hidden, in the terminal's charset.
-std::string size_notice(TerminalSize size, const Charset& charset = {});
+std::string size_notice(TerminalSize size, const posix::Charset& charset = {});
 
 }  // namespace terminal

@@ -7,14 +7,14 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "terminal/charset.hpp"
-#include "terminal/display.hpp"
-#include "terminal/input.hpp"
-#include "terminal/output.hpp"
+#include "posix/charset.hpp"
+#include "posix/output.hpp"
+#include "posix/signals.hpp"
+#include "posix/undo_stack.hpp"
 #include "terminal/sequences.hpp"
 #include "terminal/session.hpp"
-#include "terminal/signals.hpp"
-#include "terminal/undo_stack.hpp"
+#include "terminal/terminal_display.hpp"
+#include "terminal/terminal_events.hpp"
 
 namespace terminal {
 namespace {
@@ -27,17 +27,18 @@ std::optional<std::string_view> variable(const char* name) {
 // ONLCR makes every line feed a CR LF, which saves the renderer a CR before its line feeds.
 // Without it a line feed keeps the column, unless the terminal's own newline mode is on: not
 // known either way.
-LineFeed line_feed_of(int out_fd) {
+LineFeedEffect line_feed_of(int out_fd) {
     termios t{};
-    if (::tcgetattr(out_fd, &t) != 0) return LineFeed::unknown;
-    return (t.c_oflag & OPOST) && (t.c_oflag & ONLCR) ? LineFeed::returns : LineFeed::unknown;
+    if (::tcgetattr(out_fd, &t) != 0) return LineFeedEffect::unknown;
+    return (t.c_oflag & OPOST) && (t.c_oflag & ONLCR) ? LineFeedEffect::returns
+                                                      : LineFeedEffect::unknown;
 }
 
 // Everything a game on the terminal needs, set up in order, each step pushing its undo, and
 // taken down by finish() (or the destructor) in reverse.
 class TerminalRun {
   public:
-    TerminalRun(int in_fd, int out_fd, Capabilities capabilities, const Charset& charset)
+    TerminalRun(int in_fd, int out_fd, Capabilities capabilities, const posix::Charset& charset)
         : in_fd_(in_fd),
           output_(out_fd),
           session_(in_fd, output_, capabilities.cursor_shape_and_keyboard_query),
@@ -82,7 +83,7 @@ class TerminalRun {
         arm_crash();
         undo_.push([this] {
             leave();
-            disarm_crash_restore();
+            posix::disarm_crash_restore();
         });
         // Asked once raw mode is on, so that the answer is not echoed; waited for no longer
         // than a lone Esc is, so that the first frame is not held up. A later answer is taken
@@ -110,8 +111,8 @@ class TerminalRun {
 
   private:
     void arm_crash() {
-        arm_crash_restore(in_fd_, output_.fd(), session_.saved_termios(), session_.crash_reset(),
-                          session_.keyboard_flags());
+        posix::arm_crash_restore(in_fd_, output_.fd(), session_.saved_termios(),
+                                 session_.crash_reset(), session_.keyboard_flags());
     }
 
     // The cursor goes where the game's last frame had it.
@@ -133,18 +134,18 @@ class TerminalRun {
 
     int in_fd_;
     console::Keyboard keyboard_;
-    TerminalOutput output_;
-    SignalPipe signals_;
+    posix::Output output_;
+    posix::SignalPipe signals_;
     TerminalSession session_;
     TerminalDisplay display_;
     TerminalEvents events_;
-    UndoStack undo_;  // last member: unwound before anything it refers to is destroyed
+    posix::UndoStack undo_;  // last member: unwound before anything it refers to is destroyed
 };
 
 }  // namespace
 
-int run_on_terminal(int in_fd, int out_fd, const std::function<void(console::Console&)>& game,
-                    const Options& options) {
+int run_on_terminal(int in_fd, int out_fd, const posix::Charset& charset,
+                    const std::function<void(console::Console&)>& game, const Options& options) {
     if (!::isatty(out_fd)) {
         std::fputs(
             "harkimus: output is not a terminal; the terminal front end will not draw "
@@ -156,11 +157,7 @@ int run_on_terminal(int in_fd, int out_fd, const std::function<void(console::Con
         detect_capabilities({variable("TERM"), variable("COLORTERM"), variable("TMUX"),
                              variable("STY"), variable("NO_COLOR")},
                             options.colours);
-    const CharsetChoice charset = charset_for_run(options.charset);
-    // Before the terminal is taken over, so that it stays readable in the scrollback.
-    if (!charset.warning.empty()) std::fprintf(stderr, "harkimus: %s\n", charset.warning.c_str());
-
-    TerminalRun run(in_fd, out_fd, capabilities, charset.charset);
+    TerminalRun run(in_fd, out_fd, capabilities, charset);
     console::Console console(run.keyboard(), run.events(), run.display());
     try {
         game(console);
@@ -168,7 +165,7 @@ int run_on_terminal(int in_fd, int out_fd, const std::function<void(console::Con
         run.finish();
         // Keys typed past the end were read by the game: they go back for the shell where the
         // system allows it.
-        give_back_keys(in_fd, run.keyboard(), charset.charset);
+        give_back_keys(in_fd, run.keyboard(), charset);
         run.end_by_ending_signal();
         return end.status;
     } catch (...) {

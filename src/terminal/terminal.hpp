@@ -5,26 +5,25 @@
 
 #include <functional>
 #include <optional>
-#include <string>
 
 #include "console/console.hpp"
+#include "posix/charset.hpp"
 #include "terminal/capabilities.hpp"
 
 namespace terminal {
 
 // What the player asked for on the command line; the rest is learnt from the environment
-// (capabilities.hpp) and the locale (charset.hpp).
+// (capabilities.hpp).
 struct Options {
-    std::optional<std::string> charset;  // --charset NAME, instead of the locale's
-    std::optional<ColourMode> colours;   // --colors, instead of COLORTERM
+    std::optional<ColourMode> colours;  // --colors, instead of COLORTERM
 };
 
-// Runs `game` on the terminal at in_fd/out_fd; returns the exit status. The game ends by
-// throwing console::ProgramEnd (end_program); any other exception is rethrown after the
-// terminal has been restored. Refuses, with a line on standard error and status 1, when out_fd
-// is not a terminal: it would only write escape sequences blind. A charset name that is not
-// understood is reported on standard error before the terminal is touched.
-int run_on_terminal(int in_fd, int out_fd, const std::function<void(console::Console&)>& game,
+// Runs `game` on the terminal at in_fd/out_fd, which types and shows `charset`; returns the exit
+// status. The game ends by throwing console::ProgramEnd (end_program); any other exception is
+// rethrown after the terminal has been restored. Refuses, with a line on standard error and
+// status 1, when out_fd is not a terminal: it would only write escape sequences blind.
+int run_on_terminal(int in_fd, int out_fd, const posix::Charset& charset,
+                    const std::function<void(console::Console&)>& game,
                     const Options& options = {});
 
 }  // namespace terminal

@@ -1,4 +1,4 @@
-// Plain input: bytes split into lines, a line's text, its keys and its charset conversion.
+// Plain input: bytes split into lines, a line's text and its keys.
 #include "plain/line_input.hpp"
 
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "console/line_editor.hpp"
-#include "plain/charset.hpp"
+#include "posix/charset.hpp"
 
 namespace plain {
 namespace {
@@ -90,37 +90,14 @@ TEST(LineKeys, TheLineThenEnter) {
               std::string(console::LineEditor::kMaxLength, 'x') + "\r");
 }
 
-TEST(Charset, BothWays) {
-    const Charset utf8;
-    struct Case {
-        const char* name;
-        std::string input, cp437;
-    };
-    const std::vector<Case> cases = {
-        {"ascii", "Kalle", "Kalle"},
-        {"finnish letters", "Äijä Könönen", "\x8e\x69\x6a\x84 K\x94n\x94nen"},
-        {"pound and box drawing", "£╬", "\x9c\xce"},
-        {"what the code page lacks", "€ ✓", "? ?"},
-        {"bytes that are not UTF-8",
-         "\xff\xfe"
-         "A\xc3",
-         "??A?"},
-        {"latin-1 bytes", "\xe4\xf6", "??"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(utf8.decode(c.input), c.cp437) << c.name;
-    std::string out;
-    utf8.encode(std::string("\x8e\x84\x01\x1b\x7f\0\xff", 7), out);
-    EXPECT_EQ(out, "Ää☺←⌂ \u00a0");
-}
-
 // What each wait of the console is given: a prompt a line of keys and Enter, a key wait one Enter
 // for a whole line, a pause nothing but the end of the pause, and that only for a line typed
 // after it began.
-TEST(LineFeed, GivesEachWaitWhatItAsksFor) {
+TEST(InputLines, GivesEachWaitWhatItAsksFor) {
     using Kind = console::ConsoleEvent::Kind;
-    const Charset utf8;
+    const posix::Charset utf8;
     std::vector<std::string> key_wait_lines;
-    LineFeed feed(utf8, [&](std::string_view line) { key_wait_lines.emplace_back(line); });
+    InputLines feed(utf8, [&](std::string_view line) { key_wait_lines.emplace_back(line); });
     console::Keyboard keyboard;
     auto typed = [&] {
         std::string s;
@@ -165,18 +142,18 @@ TEST(LineFeed, GivesEachWaitWhatItAsksFor) {
     EXPECT_FALSE(feed.wants_input());
 }
 
-TEST(LineFeed, KeyWaitLinesAreCutAndReadAheadIsBounded) {
+TEST(InputLines, KeyWaitLinesAreCutAndReadAheadIsBounded) {
     using Kind = console::ConsoleEvent::Kind;
-    const Charset utf8;
+    const posix::Charset utf8;
     std::vector<std::string> key_wait_lines;
-    LineFeed feed(utf8, [&](std::string_view line) { key_wait_lines.emplace_back(line); });
+    InputLines feed(utf8, [&](std::string_view line) { key_wait_lines.emplace_back(line); });
     console::Keyboard keyboard;
     feed.feed(std::string(300, 'x') + "\n");
     feed.follow({.kind = Kind::key_wait_begun});
     EXPECT_TRUE(feed.give(keyboard));
     EXPECT_EQ(key_wait_lines.at(0), std::string(console::LineEditor::kMaxLength, 'x'));
     feed.follow({.kind = Kind::key_wait_ended});
-    for (std::size_t i = 0; i < LineFeed::kMaxLinesAhead; ++i) {
+    for (std::size_t i = 0; i < InputLines::kMaxLinesAhead; ++i) {
         EXPECT_TRUE(feed.wants_input()) << i;
         feed.feed("\n");
     }

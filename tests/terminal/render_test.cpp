@@ -15,8 +15,8 @@
 #include "console/cp437.hpp"
 #include "engine/game_state.hpp"
 #include "fixture.hpp"
-#include "headless/headless.hpp"
 #include "story/story.hpp"
+#include "support/headless.hpp"
 #include "terminal/emulator.hpp"
 #include "walkthrough.hpp"
 
@@ -29,8 +29,8 @@ using testing::expect_clear_outside;
 using testing::Quirks;
 
 Target target_of(int width, int height, Capabilities capabilities = {},
-                 LineFeed line_feed = LineFeed::unknown) {
-    return Target{{width, height}, capabilities, Charset(), line_feed};
+                 LineFeedEffect line_feed = LineFeedEffect::unknown) {
+    return Target{{width, height}, capabilities, posix::Charset(), line_feed};
 }
 
 void expect_shows(const Emulator& term, const Frame& frame, const TerminalState& state,
@@ -417,11 +417,11 @@ TEST(Render, CursorMovesAreShort) {
     // Row 5 is green, so that no rewrite of it fits the light grey '#'.
     Frame prev = blank_frame();
     put_text(prev, 5, 1, std::string(80, 'x'), {2, 0, false});
-    using enum LineFeed;
+    using enum LineFeedEffect;
     struct Case {
         int row, column;
         std::string_view bytes;  // from (5, 30)
-        LineFeed line_feed = unknown;
+        LineFeedEffect line_feed = unknown;
     } cases[] = {
         {5, 1, "\r"},
         {5, 40, "\x1b[10C"},
@@ -619,15 +619,15 @@ struct Kind {
 };
 
 std::vector<Kind> every_kind() {
-    const Charset latin1 = Charset::named("ISO-8859-1").value();
+    const posix::Charset latin1 = posix::Charset::named("ISO-8859-1").value();
     return {
-        {"xterm 80x25", target_of(80, 25, {}, LineFeed::returns), {}},
+        {"xterm 80x25", target_of(80, 25, {}, LineFeedEffect::returns), {}},
         {"Linux console", target_of(80, 25), {.scroll_sequences = false}},
         {"ONLCR unknown, off",
          target_of(80, 25),
          {.scroll_sequences = false, .newline_returns = false}},
         {"ONLCR off",
-         target_of(80, 25, {}, LineFeed::stays),
+         target_of(80, 25, {}, LineFeedEffect::stays),
          {.scroll_sequences = false, .newline_returns = false}},
         {"100x30", target_of(100, 30), {.scroll_sequences = false}},
         {"80x24", target_of(80, 24), {.scroll_sequences = false}},

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "headless/headless.hpp"
 #include "key_events.hpp"
+#include "support/headless.hpp"
 
 namespace {
 

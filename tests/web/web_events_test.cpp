@@ -10,9 +10,9 @@
 
 #include "console/console.hpp"
 #include "console/cp437.hpp"
-#include "headless/headless.hpp"
 #include "scripted_page.hpp"
 #include "story/story.hpp"
+#include "support/headless.hpp"
 #include "web/web_display.hpp"
 
 namespace {

@@ -2,7 +2,7 @@
 // whole game between 80x25, 80x24 (one row short: the game plays on), smaller sizes (the
 // notice) and larger ones: after every frame and every resize the terminal shows exactly what
 // it should.
-#include "terminal/display.hpp"
+#include "terminal/terminal_display.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -14,8 +14,8 @@
 
 #include "console/console.hpp"
 #include "engine/game_state.hpp"
-#include "headless/headless.hpp"
 #include "story/story.hpp"
+#include "support/headless.hpp"
 #include "terminal/emulator.hpp"
 #include "walkthrough.hpp"
 
@@ -103,7 +103,7 @@ class ResizingDisplay final : public console::Display {
 
     std::mt19937 rng_;
     Pipe pipe_;
-    TerminalOutput output_{pipe_.write_end()};
+    posix::Output output_{pipe_.write_end()};
     TerminalSize size_{80, 25};
     Emulator term_{80, 25, testing::Quirks{.scroll_sequences = false}};
     TerminalDisplay display_;

@@ -1,4 +1,4 @@
-#include "terminal/display.hpp"
+#include "terminal/terminal_display.hpp"
 
 #include <algorithm>
 #include <utility>
@@ -7,9 +7,9 @@
 
 namespace terminal {
 
-TerminalDisplay::TerminalDisplay(TerminalOutput& output, std::function<TerminalSize()> query_size,
+TerminalDisplay::TerminalDisplay(posix::Output& output, std::function<TerminalSize()> query_size,
                                  std::function<void()> lost, Capabilities capabilities,
-                                 Charset charset)
+                                 posix::Charset charset)
     : output_(output),
       query_size_(std::move(query_size)),
       lost_(std::move(lost)),

@@ -1,6 +1,6 @@
 // The console without a terminal: virtual time that jumps to the next deadline instead of
 // sleeping, a display that keeps the last frame, and keys typed as a terminal would send them.
-// The tests, the fuzz targets and the benchmarks run the game on it in-process.
+// The tests and the fuzz targets run the game on it in-process.
 #pragma once
 
 #include <cstdint>

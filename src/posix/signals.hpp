@@ -1,5 +1,5 @@
 // Signals during a run. Handlers only note what came in atomics and, once until it is looked at,
-// write a byte into a self-pipe that the input loop watches beside the terminal: a storm of
+// write a byte into a self-pipe that the input loop watches beside its input: a storm of
 // signals costs the game one wake-up, never an endless drain. The crash signals restore the
 // terminal themselves, since after a crash the program's own clean-up cannot be trusted to run.
 // Every signal whose default would end the process has a say in the one table of signals.cpp:
@@ -14,9 +14,9 @@
 #include <optional>
 #include <string_view>
 
-#include "terminal/undo_stack.hpp"
+#include "posix/undo_stack.hpp"
 
-namespace terminal {
+namespace posix {
 
 // What came since the last look, a burst of one kind counting once, in the order that matters:
 // a break wins over a stop, and a continue that came after a stop cancels it.
@@ -78,4 +78,4 @@ void arm_crash_restore(int in_fd, int out_fd, const std::optional<termios>& save
                        std::string_view reset, bool flush_input);
 void disarm_crash_restore();
 
-}  // namespace terminal
+}  // namespace posix

@@ -1,16 +1,16 @@
 // The charset tables: one cell for every glyph in every charset, the charset's own byte where it
 // has the glyph, the documented fallback where it lacks it, typed bytes read in the charset, and
 // the choice between the option, the locale and UTF-8.
-#include "terminal/charset.hpp"
+#include "posix/charset.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "headless/headless.hpp"
+#include "support/headless.hpp"
 
-namespace terminal {
+namespace posix {
 namespace {
 
 Charset named(const char* name) {
@@ -153,6 +153,30 @@ TEST(Charset, WhatALatin1TerminalTypesIsEchoedAsTheSameByte) {
         EXPECT_EQ(headless::decode_keys(latin1.to_utf8(letter)).size(), 1u);
 }
 
+// Whole lines of input as code page 437, and the game's text out.
+TEST(Charset, BothWays) {
+    const Charset utf8;
+    struct Case {
+        const char* name;
+        std::string input, cp437;
+    };
+    const std::vector<Case> cases = {
+        {"ascii", "Kalle", "Kalle"},
+        {"finnish letters", "Äijä Könönen", "\x8e\x69\x6a\x84 K\x94n\x94nen"},
+        {"pound and box drawing", "£╬", "\x9c\xce"},
+        {"what the code page lacks", "€ ✓", "? ?"},
+        {"bytes that are not UTF-8",
+         "\xff\xfe"
+         "A\xc3",
+         "??A?"},
+        {"latin-1 bytes", "\xe4\xf6", "??"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(utf8.decode(c.input), c.cp437) << c.name;
+    std::string out;
+    utf8.encode(std::string("\x8e\x84\x01\x1b\x7f\0\xff", 7), out);
+    EXPECT_EQ(out, "Ää☺←⌂ \u00a0");
+}
+
 TEST(ChooseCharset, TheOptionThenTheLocaleWithAsciiAndUnknownNamesAsUtf8) {
     struct Case {
         std::optional<std::string_view> option;
@@ -201,4 +225,4 @@ TEST(ChooseCharset, TheCodesetOfALocaleName) {
 }
 
 }  // namespace
-}  // namespace terminal
+}  // namespace posix

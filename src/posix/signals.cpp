@@ -1,4 +1,4 @@
-#include "terminal/signals.hpp"
+#include "posix/signals.hpp"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -11,7 +11,7 @@
 #include <csignal>
 #include <system_error>
 
-namespace terminal {
+namespace posix {
 namespace {
 
 // Signal handlers cannot reach the objects of a run, so the little they share with it lives
@@ -342,4 +342,4 @@ void disarm_crash_restore() {
     g_crash.armed.store(false);
 }
 
-}  // namespace terminal
+}  // namespace posix

@@ -1,4 +1,4 @@
-#include "terminal/charset.hpp"
+#include "posix/charset.hpp"
 
 #include <iconv.h>
 #include <langinfo.h>
@@ -13,7 +13,7 @@
 #include "console/cp437.hpp"
 #include "console/utf8.hpp"
 
-namespace terminal {
+namespace posix {
 namespace {
 
 using console::kCp437Glyphs;
@@ -226,6 +226,10 @@ std::string Charset::to_utf8(std::string_view typed_bytes) const {
     return out;
 }
 
+std::string Charset::decode(std::string_view bytes) const {
+    return console::utf8_to_cp437(to_utf8(bytes));
+}
+
 CharsetChoice choose_charset(std::optional<std::string_view> option,
                              std::string_view locale_codeset) {
     if (!option && is_ascii_name(locale_codeset)) return {Charset(), {}};
@@ -258,4 +262,4 @@ std::string locale_codeset() {
     return codeset ? codeset : "";
 }
 
-}  // namespace terminal
+}  // namespace posix

@@ -1,4 +1,4 @@
-#include "terminal/output.hpp"
+#include "posix/output.hpp"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -10,9 +10,9 @@
 #include <cerrno>
 #include <utility>
 
-namespace terminal {
+namespace posix {
 
-TerminalOutput::TerminalOutput(int fd) : fd_(fd) {
+Output::Output(int fd) : fd_(fd) {
     std::array<char, 256> name{};
     if (::isatty(fd) && ::ttyname_r(fd, name.data(), name.size()) == 0) {
         const int own = ::open(name.data(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -25,16 +25,16 @@ TerminalOutput::TerminalOutput(int fd) : fd_(fd) {
     nonblocking_ = flags >= 0 && (flags & O_NONBLOCK) != 0;
 }
 
-TerminalOutput::~TerminalOutput() {
+Output::~Output() {
     if (own_fd_) ::close(fd_);
 }
 
-void TerminalOutput::on_stall(std::vector<int> watch, std::function<bool()> give_up) {
+void Output::on_stall(std::vector<int> watch, std::function<bool()> give_up) {
     watch_ = std::move(watch);
     give_up_ = std::move(give_up);
 }
 
-bool TerminalOutput::flush() {
+bool Output::flush() {
     // What a blocking descriptor (one the game could not open for itself) is given at a time,
     // once poll() has said it takes more: little enough not to block, mostly.
     constexpr std::size_t kBlockingChunk = 256;
@@ -57,7 +57,7 @@ bool TerminalOutput::flush() {
     return !dead_ && !stalled_;
 }
 
-bool TerminalOutput::wait_for_room() {
+bool Output::wait_for_room() {
     pollfd out{fd_, POLLOUT, 0};
     if (::poll(&out, 1, 0) == 1) return true;  // room, or an error for write() to report
     for (;;) {
@@ -78,4 +78,4 @@ bool TerminalOutput::wait_for_room() {
     }
 }
 
-}  // namespace terminal
+}  // namespace posix

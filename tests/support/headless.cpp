@@ -1,4 +1,4 @@
-#include "headless/headless.hpp"
+#include "support/headless.hpp"
 
 #include "console/cp437.hpp"
 #include "terminal/key_decoder.hpp"

@@ -1,8 +1,8 @@
-// The terminal's character set, both ways: the code page 437 glyphs of the screen out, typed
-// bytes in. Two tables of 256 entries, built once at start with the C library's iconv and then
-// only looked up, so that no conversion runs per byte. Free of the rest of the terminal front
-// end: any front end that writes to or reads from a byte stream in the locale's charset can
-// use it.
+// The character set of the world outside (the terminal's, or the locale's for a pipe), both
+// ways: the code page 437 glyphs of the screen out, typed bytes in. Two tables of 256 entries,
+// built once at start with the C library's iconv and then only looked up, so that no conversion
+// runs per byte. Chosen once for a run (charset_for_run), for whichever front end writes to or
+// reads from a byte stream.
 //
 // Output: every code page 437 byte becomes exactly one cell. In UTF-8 that is its glyph. In
 // another charset it is the glyph when the charset has it as one byte that is a printable
@@ -15,7 +15,7 @@
 // together. In another charset every byte becomes the UTF-8 form of the character it is there;
 // a byte that is no character of its own there becomes "?". ASCII, the controls that make up
 // escape sequences included, is the same in every charset accepted. A front end that reads
-// whole lines has them in code page 437 as console::utf8_to_cp437(charset.to_utf8(bytes)).
+// whole lines has them in code page 437 with decode().
 #pragma once
 
 #include <array>
@@ -24,7 +24,7 @@
 #include <string>
 #include <string_view>
 
-namespace terminal {
+namespace posix {
 
 class Charset {
   public:
@@ -48,6 +48,9 @@ class Charset {
     std::string_view typed(std::uint8_t byte) const { return in_[byte].view(); }
     // Typed bytes as UTF-8.
     std::string to_utf8(std::string_view typed) const;
+    // Input text (no line ends, no control bytes) as code page 437 bytes; what the code page
+    // lacks, and bytes the charset cannot decode, become "?".
+    std::string decode(std::string_view bytes) const;
 
   private:
     struct Bytes {
@@ -99,4 +102,4 @@ std::string locale_codeset();
 // "fi_FI.UTF-8@euro"; empty where the name has none ("C", "fi_FI").
 std::string_view codeset_of_name(std::string_view locale_name);
 
-}  // namespace terminal
+}  // namespace posix

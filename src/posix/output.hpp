@@ -1,8 +1,8 @@
-// The output side of the terminal: bytes are collected with queue() and go out with flush() in
-// one write. Only the game's thread writes, so there is nothing to lock.
+// Output to a terminal, a pipe or a file: bytes are collected with queue() and go out with
+// flush() in one write. Only the game's thread writes, so there is nothing to lock.
 //
-// A terminal that stops reading (a stalled link, a terminal that is not drained) must not hold
-// the game: writes go to a non-blocking descriptor of the game's own for the terminal, and a
+// A reader that stops reading (a stalled link, a terminal or a pipe that is not drained) must
+// not hold the game: writes go to a non-blocking descriptor of the game's own for the terminal, and a
 // wait for room watches the signal pipe and the keyboard beside it, so that a break still ends
 // the game. Once a wait has been given up, output never waits again: what does not fit is
 // dropped.
@@ -13,16 +13,16 @@
 #include <string_view>
 #include <vector>
 
-namespace terminal {
+namespace posix {
 
-class TerminalOutput {
+class Output {
   public:
     // For a terminal, opens a descriptor of its own on the same device, so that non-blocking
     // writes do not change the descriptor that the shell shares; otherwise writes to fd.
-    explicit TerminalOutput(int fd);
-    TerminalOutput(const TerminalOutput&) = delete;
-    TerminalOutput& operator=(const TerminalOutput&) = delete;
-    ~TerminalOutput();
+    explicit Output(int fd);
+    Output(const Output&) = delete;
+    Output& operator=(const Output&) = delete;
+    ~Output();
 
     // While waiting for room, `watch` is polled beside the terminal; whenever one of them is
     // readable (and before every wait), `give_up` is asked whether to stop waiting.
@@ -52,4 +52,4 @@ class TerminalOutput {
     bool dropped_stale_ = false;
 };
 
-}  // namespace terminal
+}  // namespace posix

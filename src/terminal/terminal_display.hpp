@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "console/display.hpp"
-#include "terminal/output.hpp"
+#include "posix/output.hpp"
 #include "terminal/render.hpp"
 #include "terminal/size_notice.hpp"
 
@@ -16,9 +16,9 @@ namespace terminal {
 class TerminalDisplay final : public console::Display {
   public:
     // `lost` is called once when the terminal stops taking output.
-    TerminalDisplay(TerminalOutput& output, std::function<TerminalSize()> query_size,
+    TerminalDisplay(posix::Output& output, std::function<TerminalSize()> query_size,
                     std::function<void()> lost, Capabilities capabilities = {},
-                    Charset charset = {});
+                    posix::Charset charset = {});
 
     void present(const Frame& frame) override;
     // The terminal's size or contents may have changed (a resize, a stop): looks the size up
@@ -26,7 +26,7 @@ class TerminalDisplay final : public console::Display {
     void repaint();
 
     // What a line feed does on the way out, once the session has set the terminal's modes.
-    void set_line_feed(LineFeed line_feed) { target_.line_feed = line_feed; }
+    void set_line_feed(LineFeedEffect line_feed) { target_.line_feed = line_feed; }
 
     TerminalSize size() const { return target_.size; }
     bool too_small() const { return picture_rows(target_.size) == 0; }
@@ -40,7 +40,7 @@ class TerminalDisplay final : public console::Display {
     void paint(const Frame& frame);
     void report_lost();
 
-    TerminalOutput& output_;
+    posix::Output& output_;
     std::function<TerminalSize()> query_size_;
     std::function<void()> lost_;
     Target target_;

@@ -1,4 +1,4 @@
-#include "terminal/input.hpp"
+#include "terminal/terminal_events.hpp"
 
 #include <poll.h>
 #include <sys/ioctl.h>

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-namespace terminal {
+namespace posix {
 
 class UndoStack {
   public:
@@ -27,4 +27,4 @@ class UndoStack {
     std::vector<std::function<void()>> undos_;
 };
 
-}  // namespace terminal
+}  // namespace posix

@@ -1,6 +1,6 @@
 // The signals of a run, raised in this process: what each kind is noted as, the ones that end
 // the process after the game, the ones left alone, and the crash handler's reset.
-#include "terminal/signals.hpp"
+#include "posix/signals.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace terminal {
+namespace posix {
 namespace {
 
 using Handler = void (*)(int);
@@ -122,4 +122,4 @@ TEST(Signals, ACrashWritesTheResetThenDiesByItsSignal) {
 }
 
 }  // namespace
-}  // namespace terminal
+}  // namespace posix

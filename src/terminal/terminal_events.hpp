@@ -34,14 +34,17 @@
 #include <vector>
 
 #include "console/event_source.hpp"
-#include "terminal/charset.hpp"
+#include "posix/charset.hpp"
+#include "posix/signals.hpp"
 #include "terminal/key_decoder.hpp"
-#include "terminal/signals.hpp"
 
 namespace terminal {
 
 using console::Keyboard;
 using console::Nanos;
+using posix::Charset;
+using posix::SignalPipe;
+using posix::SignalsSeen;
 
 class TerminalEvents final : public console::EventSource {
   public:

@@ -9,13 +9,12 @@
 #include <exception>
 #include <optional>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "app/options.hpp"
 #include "engine/game_state.hpp"
-#include "plain/charset.hpp"
 #include "plain/plain.hpp"
+#include "posix/charset.hpp"
 #include "story/story.hpp"
 #include "terminal/terminal.hpp"
 
@@ -59,15 +58,13 @@ int run(int argc, char** argv) {
     const app::FrontEnd front_end = app::choose_front_end(
         parsed.options, term ? std::optional<std::string_view>(term) : std::nullopt,
         ::isatty(STDOUT_FILENO) == 1);
-    if (front_end == app::FrontEnd::plain) {
-        terminal::CharsetChoice charset = terminal::charset_for_run(parsed.options.charset);
-        if (!charset.warning.empty())
-            std::fprintf(stderr, "harkimus: %s\n", charset.warning.c_str());
-        const plain::Charset plain_charset(std::move(charset.charset));
-        return plain::run_plain(STDIN_FILENO, STDOUT_FILENO, plain_charset, game);
-    }
-    return terminal::run_on_terminal(STDIN_FILENO, STDOUT_FILENO, game,
-                                     {parsed.options.charset, parsed.options.colours});
+    // Said before a terminal is taken over, so that it stays readable in the scrollback.
+    const posix::CharsetChoice charset = posix::charset_for_run(parsed.options.charset);
+    if (!charset.warning.empty()) std::fprintf(stderr, "harkimus: %s\n", charset.warning.c_str());
+    if (front_end == app::FrontEnd::plain)
+        return plain::run_plain(STDIN_FILENO, STDOUT_FILENO, charset.charset, game);
+    return terminal::run_on_terminal(STDIN_FILENO, STDOUT_FILENO, charset.charset, game,
+                                     {parsed.options.colours});
 }
 
 }  // namespace

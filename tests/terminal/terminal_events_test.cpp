@@ -1,6 +1,6 @@
 // The terminal's event source on a pipe standing in for the terminal: what it reads, and when,
 // for key waits, pauses and the paths that take keys in beside them.
-#include "terminal/input.hpp"
+#include "terminal/terminal_events.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>
@@ -130,7 +130,7 @@ TEST_F(PipeTerminal, KeysTakenInByAnotherPathEndTheWaitThatRuns) {
                                         events->take_while_stalled(keyboard);
                                     },
                                 .held = [] { return false; }});
-    UndoStack handlers;
+    posix::UndoStack handlers;
     signals.install(handlers);
     ::raise(SIGWINCH);
     events->wait(keyboard, Awaited::key, std::nullopt);
