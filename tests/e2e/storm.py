@@ -12,7 +12,8 @@ paste_lines.txt 100,000 characters of lines ended by CR, for a bracketed paste
 
 None of it may end the game or move it on, so that the game is known to be at the same prompt
 afterwards: no Ctrl-\\ (the break key), and nothing that the game takes for Enter (CR, the
-keypad's Enter ESC O M, and U+266A, whose code page 437 byte is 13). Pasted lines start with
+keypad's Enter ESC O M, U+266A, whose code page 437 byte is 13, and LF, which is Enter inside
+the bracketed pastes that the storm's own start markers open). Pasted lines start with
 "#" and have no capital letters, so that no line of them is a command.
 """
 import random
@@ -21,9 +22,9 @@ import sys
 
 PASTE_SIZE = 100_000
 
-# Bytes sequences that would be Enter or the break key: CR, Ctrl-\, SS3 M with any parameters
-# or intermediates, and the UTF-8 form of the code page 437 glyph of 13.
-FORBIDDEN = re.compile(rb"[\r\x1c]|\x1bO[\x20-\x3f]*M|\xe2\x99\xaa")
+# Bytes sequences that would be Enter or the break key: CR, LF (Enter in a paste), Ctrl-\, SS3 M
+# with any parameters or intermediates, and the UTF-8 form of the code page 437 glyph of 13.
+FORBIDDEN = re.compile(rb"[\r\n\x1c]|\x1bO[\x20-\x3f]*M|\xe2\x99\xaa")
 
 
 def cleaned(data: bytes) -> bytes:
@@ -41,7 +42,7 @@ def random_bytes(rng: random.Random, size: int) -> bytes:
 
 KNOWN_KEYS = [b"\x1b[A", b"\x1b[D", b"\x1b[1;5C", b"\x1bOB", b"\x1b[3~", b"\x1b[15~",
               b"\x1b[[A", b"\x1bOP", b"\x1b[Z", b"\x1b[H", b"\x1bOF", b"\x7f", b"\x08", b"\t",
-              b"\n", b"\x03", b"\x1a", b"\x00", b"\x1b", b"\x1b\x1b", b"\x1bx", b"\x1b[200~",
+              b"\x03", b"\x1a", b"\x00", b"\x1b", b"\x1b\x1b", b"\x1bx", b"\x1b[200~",
               b"\x1b[201~"]
 
 
