@@ -12,6 +12,7 @@
 namespace plain {
 namespace {
 
+using console::Awaited;
 using console::InputEvent;
 
 TEST(LineSplitter, LineEnds) {
@@ -90,31 +91,38 @@ TEST(LineKeys, TheLineThenEnter) {
               std::string(console::LineEditor::kMaxLength, 'x') + "\r");
 }
 
+// Lines fed to the console's waits, and what the waits were given.
+struct Fed {
+    inline static const posix::Charset utf8{};
+    std::vector<std::string> key_wait_lines;
+    InputLines feed{utf8, [this](std::string_view line) { key_wait_lines.emplace_back(line); }};
+    console::Keyboard keyboard;
+
+    // The characters of the keys given, taken out of the keyboard.
+    std::string typed() {
+        std::string s;
+        while (auto key = keyboard.pop()) s.push_back(static_cast<char>(key->code));
+        return s;
+    }
+};
+
 // What each wait of the console is given: a line wait a line of keys and Enter, a key wait one
 // Enter for a whole line, a pause nothing but the end of the pause, and that only for a line
 // typed after it began; a look for a break nothing at all.
 TEST(InputLines, GivesEachWaitWhatItAsksFor) {
-    using console::Awaited;
-    const posix::Charset utf8;
-    std::vector<std::string> key_wait_lines;
-    InputLines feed(utf8, [&](std::string_view line) { key_wait_lines.emplace_back(line); });
-    console::Keyboard keyboard;
-    auto typed = [&] {
-        std::string s;
-        while (auto key = keyboard.pop()) s.push_back(static_cast<char>(key->code));
-        return s;
-    };
+    Fed fed;
+    auto& [key_wait_lines, feed, keyboard] = fed;
 
     feed.feed("eteenpäin\nKalle\x1b[D\nA\nB");
 
     EXPECT_FALSE(feed.wants_input(Awaited::key)) << "a line is there for it";
     EXPECT_FALSE(feed.give(keyboard, Awaited::break_check));
     EXPECT_TRUE(feed.give(keyboard, Awaited::key));
-    EXPECT_EQ(typed(), "\r");
+    EXPECT_EQ(fed.typed(), "\r");
     EXPECT_EQ(key_wait_lines, std::vector<std::string>{"eteenp\x84in"});
 
     EXPECT_TRUE(feed.give(keyboard, Awaited::line));
-    EXPECT_EQ(typed(), "Kalle\r");
+    EXPECT_EQ(fed.typed(), "Kalle\r");
 
     // "A" was typed before the pause, "C" during it.
     feed.pause_begins();
@@ -133,7 +141,7 @@ TEST(InputLines, GivesEachWaitWhatItAsksFor) {
 
     for (const char* line : {"A\r", "B\r", "C\r"}) {
         EXPECT_TRUE(feed.give(keyboard, Awaited::line));
-        EXPECT_EQ(typed(), line);
+        EXPECT_EQ(fed.typed(), line);
     }
     EXPECT_FALSE(feed.give(keyboard, Awaited::line));
     EXPECT_TRUE(feed.wants_input(Awaited::line));
@@ -144,11 +152,8 @@ TEST(InputLines, GivesEachWaitWhatItAsksFor) {
 }
 
 TEST(InputLines, KeyWaitLinesAreCutAndReadAheadIsBounded) {
-    using console::Awaited;
-    const posix::Charset utf8;
-    std::vector<std::string> key_wait_lines;
-    InputLines feed(utf8, [&](std::string_view line) { key_wait_lines.emplace_back(line); });
-    console::Keyboard keyboard;
+    Fed fed;
+    auto& [key_wait_lines, feed, keyboard] = fed;
     feed.feed(std::string(300, 'x') + "\n");
     EXPECT_TRUE(feed.give(keyboard, Awaited::key));
     EXPECT_EQ(key_wait_lines.at(0), std::string(console::LineEditor::kMaxLength, 'x'));
