@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "console/display.hpp"
+#include "console/front_end.hpp"
 
 namespace fuzz {
 

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine::init_game_state(state);
     std::size_t next = 0;
     // Each byte is a key; 0 takes the next byte as an extended code; 28 is the break key.
-    events.on_idle = [&](console::Keyboard& kb) {
+    events.on_idle = [&](console::Keyboard& kb, console::Awaited) {
         if (next >= size) return false;
         const std::uint8_t b = data[next++];
         if (b == 28) {

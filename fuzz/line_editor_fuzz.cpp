@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     console::Console console(keyboard, events, display);
     if (size > 0) console.move_cursor(1 + data[0] % 25, 1 + data[0] % 80);
     std::size_t next = 1;
-    events.on_idle = [&](console::Keyboard& kb) {
+    events.on_idle = [&](console::Keyboard& kb, console::Awaited) {
         if (next + 1 >= size) return false;
         kb.push(data[next] == 0 ? console::KeyEvent::special(data[next + 1])
                                 : console::KeyEvent::character(data[next]));

@@ -18,19 +18,6 @@
 
 namespace {
 
-class Follower final : public console::ConsoleObserver {
-  public:
-    Follower(plain::PlainText& text, plain::InputLines& feed) : text_(text), feed_(feed) {}
-    void on_event(const console::ConsoleEvent& event) override {
-        text_.on_event(event);
-        feed_.follow(event);
-    }
-
-  private:
-    plain::PlainText& text_;
-    plain::InputLines& feed_;
-};
-
 void check_text(std::string_view out) {
     console::Utf8Decoder decoder;
     for (char c : out) {
@@ -53,13 +40,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     plain::InputLines feed(utf8, [&](std::string_view line) { text.key_wait_line(line); });
     feed.feed(std::string_view(reinterpret_cast<const char*>(data), size));
     feed.finish();
-    Follower follower(text, feed);
     console::Keyboard keyboard;
     headless::VirtualEvents events;
     headless::RecordingDisplay display;
-    console::Console console(keyboard, events, display, &follower);
-    // Nothing left to give: the end of input, which closes the keyboard.
-    events.on_idle = [&](console::Keyboard& kb) { return feed.give(kb); };
+    console::Console console(keyboard, events, display, &text);
+    // Each wait is given what it asks for; nothing left to give is the end of input, which
+    // closes the keyboard.
+    events.on_idle = [&](console::Keyboard& kb, console::Awaited what) {
+        return feed.give(kb, what);
+    };
     engine::GameState state;
     engine::init_game_state(state);
     try {

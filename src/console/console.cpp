@@ -4,11 +4,10 @@
 
 namespace console {
 
-using Kind = ConsoleEvent::Kind;
+using Kind = TranscriptEvent::Kind;
 
-Console::Console(Keyboard& keyboard, EventSource& events, Display& display,
-                 ConsoleObserver* observer)
-    : keyboard_(keyboard), events_(events), display_(display), observer_(observer) {}
+Console::Console(Keyboard& keyboard, EventSource& events, Display& display, Transcript* transcript)
+    : keyboard_(keyboard), events_(events), display_(display), transcript_(transcript) {}
 
 void Console::present() {
     display_.present(screen_.frame());
@@ -16,13 +15,13 @@ void Console::present() {
 
 void Console::newline() {
     screen_.newline();
-    emit({.kind = Kind::newline});
+    tell({.kind = Kind::newline});
 }
 
 void Console::clear_screen() {
     ++call_count_;
     screen_.clear();
-    emit({.kind = Kind::cleared, .colour = screen_.colour()});
+    tell({.kind = Kind::cleared, .colour = screen_.colour()});
     present();
 }
 
@@ -46,7 +45,7 @@ void Console::move_cursor(long row, long column) {
     ++call_count_;
     if (row < 1 || row > kRows || column < 1 || column > kColumns) fail(5);
     screen_.move_cursor(static_cast<int>(row), static_cast<int>(column));
-    emit({.kind = Kind::cursor_placed, .row = screen_.row(), .column = screen_.column()});
+    tell({.kind = Kind::cursor_placed, .row = screen_.row(), .column = screen_.column()});
     present();
 }
 
@@ -57,7 +56,7 @@ void Console::print_text(std::string_view text) {
     if (screen_.fit_needs_newline(text.size())) newline();
     // Where the first byte lands: a pending wrap scrolls before it.
     const bool wraps_first = screen_.wrap_pending();
-    emit({.kind = Kind::text,
+    tell({.kind = Kind::text,
           .text = text,
           .colour = screen_.colour(),
           .row = wraps_first ? kRows : screen_.row(),
@@ -78,7 +77,7 @@ std::string Console::read_line(std::string_view prompt) {
     screen_.write("?");
     screen_.write(" ");
     const std::string shown = std::string(prompt) + "? ";
-    emit({.kind = Kind::prompt, .text = shown, .colour = screen_.colour()});
+    tell({.kind = Kind::prompt, .text = shown, .colour = screen_.colour()});
     screen_.set_cursor_visible(true);
     present();
     LineEditor editor;
@@ -95,12 +94,12 @@ std::string Console::read_line(std::string_view prompt) {
         if (result.kind == EditResult::Kind::appended) {
             const char echo = static_cast<char>(result.echo);
             screen_.write(std::string_view(&echo, 1));
-            emit({.kind = Kind::echoed,
+            tell({.kind = Kind::echoed,
                   .text = std::string_view(&echo, 1),
                   .colour = screen_.colour()});
         } else if (result.kind == EditResult::Kind::erased) {
             for (std::size_t i = 0; i < result.count; ++i) screen_.erase_back();
-            emit({.kind = Kind::erased, .count = result.count});
+            tell({.kind = Kind::erased, .count = result.count});
         } else {
             continue;
         }
@@ -108,7 +107,7 @@ std::string Console::read_line(std::string_view prompt) {
     }
     screen_.set_cursor_visible(false);
     screen_.newline();
-    emit({.kind = Kind::line_entered, .text = editor.buffer});
+    tell({.kind = Kind::line_entered, .text = editor.buffer});
     present();
     return first_field(editor.buffer);
 }
@@ -120,13 +119,13 @@ std::string Console::poll_key() {
     if (keyboard_.empty()) {
         // Nothing can come any more: a wait for a key would last for ever.
         if (keyboard_.closed()) honour_break();
-        if (!in_key_wait_) emit({.kind = Kind::key_wait_begun});
+        if (!in_key_wait_) tell({.kind = Kind::key_wait_begun});
         in_key_wait_ = true;
         return {};
     }
     if (break_requested()) honour_break();
     const KeyEvent key = *keyboard_.pop();
-    if (in_key_wait_) emit({.kind = Kind::key_wait_ended});
+    if (in_key_wait_) tell({.kind = Kind::key_wait_ended});
     in_key_wait_ = false;
     if (key.has_character()) return std::string(1, static_cast<char>(key.code));
     return std::string{'\0', static_cast<char>(key.extended)};
@@ -140,7 +139,7 @@ void Console::wait_for_input() {
 void Console::delay_seconds(long long seconds) {
     ++call_count_;
     if (seconds < 0 || seconds > 86400) fail(5);
-    emit({.kind = Kind::pause_begun, .seconds = seconds});
+    tell({.kind = Kind::pause_begun, .seconds = seconds});
     const long long ticks = ticks_for_seconds(seconds);
     // Keys typed before the pause must not shorten it, even those the front end has not yet
     // taken in: the front end marks where the pause begins, then the pause forgets that keys
@@ -161,13 +160,13 @@ void Console::delay_seconds(long long seconds) {
         if (end && events_.now() >= *end) break;
         events_.wait(keyboard_, Awaited::press, end);
     }
-    emit({.kind = Kind::pause_ended});
+    tell({.kind = Kind::pause_ended});
 }
 
 void Console::end_program() {
     screen_.set_cursor_visible(true);
     present();
-    emit({.kind = Kind::program_ended, .status = 0});
+    tell({.kind = Kind::program_ended, .status = 0});
     throw ProgramEnd{0};
 }
 
@@ -188,7 +187,7 @@ void Console::fail(int code) {
     newline();
     const std::string line =
         "Error " + std::to_string(code) + " at pgm-ctr: " + std::to_string(call_count_);
-    emit({.kind = Kind::text,
+    tell({.kind = Kind::text,
           .text = line,
           .colour = screen_.colour(),
           .row = screen_.row(),

@@ -1,6 +1,6 @@
 // The console the game talks to: the five screen operations, line input, key polling, pauses
 // and the end of the program, on one screen model, one keyboard queue and one event source.
-// Every operation is visible on the display when it returns, and an optional observer is told
+// Every operation is visible on the display when it returns, and an optional transcript is told
 // what happened, in order.
 #pragma once
 
@@ -8,9 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/console_events.hpp"
-#include "console/display.hpp"
-#include "console/event_source.hpp"
+#include "console/front_end.hpp"
 #include "console/keyboard.hpp"
 #include "console/screen.hpp"
 
@@ -25,7 +23,7 @@ struct ProgramEnd {
 class Console {
   public:
     Console(Keyboard& keyboard, EventSource& events, Display& display,
-            ConsoleObserver* observer = nullptr);
+            Transcript* transcript = nullptr);
 
     void clear_screen();
     void set_color(long foreground);
@@ -44,12 +42,12 @@ class Console {
     void wait_for_input();
 
     const Screen& screen() const { return screen_; }
-    void set_observer(ConsoleObserver* observer) { observer_ = observer; }
+    void set_transcript(Transcript* transcript) { transcript_ = transcript; }
 
   private:
     void present();
-    void emit(const ConsoleEvent& event) {
-        if (observer_) observer_->on_event(event);
+    void tell(const TranscriptEvent& event) {
+        if (transcript_) transcript_->on_event(event);
     }
     void newline();
     // Whether a break waits to be honoured, one that came from outside the key input included.
@@ -61,7 +59,7 @@ class Console {
     Keyboard& keyboard_;
     EventSource& events_;
     Display& display_;
-    ConsoleObserver* observer_;
+    Transcript* transcript_;
     bool in_key_wait_ = false;
     // Counts the console calls made; an error stop reports it to say which call failed.
     std::uint64_t call_count_ = 0;

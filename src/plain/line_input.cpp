@@ -84,39 +84,29 @@ std::vector<console::InputEvent> line_keys(std::string_view cp437) {
     return keys;
 }
 
-void InputLines::follow(const console::ConsoleEvent& event) {
-    using Kind = console::ConsoleEvent::Kind;
-    switch (event.kind) {
-        case Kind::prompt:
-            want_ = Want::line;
-            break;
-        case Kind::key_wait_begun:
-            want_ = Want::key;
-            break;
-        case Kind::line_entered:
-        case Kind::key_wait_ended:
-            want_ = Want::nothing;
-            break;
-        default:
-            break;
-    }
-}
-
 void InputLines::finish() {
     lines_.finish();
     finished_ = true;
 }
 
-bool InputLines::give(console::Keyboard& keyboard) {
-    if (want_ == Want::nothing) {
-        // A line typed during a pause ends it, and stays for whatever reads next.
-        if (lines_.completed() <= lines_before_pause_) return false;
-        keyboard.press();
-        return true;
+bool InputLines::give(console::Keyboard& keyboard, console::Awaited what) {
+    using console::Awaited;
+    switch (what) {
+        case Awaited::line:
+        case Awaited::key:
+            break;
+        case Awaited::press:
+            // A line typed during a pause ends it, and stays for whatever reads next.
+            if (lines_.completed() <= lines_before_pause_) return false;
+            keyboard.press();
+            return true;
+        case Awaited::pause_begins:
+        case Awaited::break_check:
+            return false;  // only looks: nothing is taken
     }
     if (!lines_.has_line()) return false;
     std::string text = charset_.decode(line_text(lines_.take()));
-    if (want_ == Want::line) {
+    if (what == Awaited::line) {
         for (const console::InputEvent& key : line_keys(text)) keyboard.deliver(key);
     } else {
         if (text.size() > console::LineEditor::kMaxLength)
@@ -127,10 +117,12 @@ bool InputLines::give(console::Keyboard& keyboard) {
     return true;
 }
 
-bool InputLines::wants_input() const {
+bool InputLines::wants_input(console::Awaited what) const {
     if (finished_) return false;
-    if (want_ == Want::nothing) return lines_.waiting() < kMaxLinesAhead;
-    return !lines_.has_line();
+    // A wait that takes a line needs only the next one; in a pause, lines are read ahead for the
+    // waits after it, and one typed during it ends it.
+    if (what == console::Awaited::line || what == console::Awaited::key) return !lines_.has_line();
+    return lines_.waiting() < kMaxLinesAhead;
 }
 
 }  // namespace plain

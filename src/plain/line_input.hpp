@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/console_events.hpp"
+#include "console/front_end.hpp"
 #include "console/keyboard.hpp"
 #include "posix/charset.hpp"
 
@@ -60,11 +60,10 @@ std::string line_text(std::string_view line);
 std::vector<console::InputEvent> line_keys(std::string_view cp437);
 
 // The lines of input as the console asks for them. The console only ever finds in its keyboard
-// what one wait asked for, and what is asked is known by following the console's events: a
-// prompt wants a line (its characters and Enter go into the keyboard); a key wait wants a line
-// too, but takes it as a single Enter; anything else (a pause) takes no keys, but a line typed
-// during it ends it and is then read by the next prompt or key wait, as keys typed ahead are on
-// a terminal.
+// what one wait asked for: a wait for a line takes one (its characters and Enter go into the
+// keyboard); a key wait takes a line too, but as a single Enter; a pause takes no keys, but a
+// line typed during it ends it and is then read by the next line or key wait, as keys typed
+// ahead are on a terminal.
 class InputLines {
   public:
     // Lines read ahead and not yet asked for, at most; more input is not worth reading.
@@ -74,9 +73,6 @@ class InputLines {
     InputLines(const posix::Charset& charset, std::function<void(std::string_view)> key_wait_line)
         : charset_(charset), key_wait_line_(std::move(key_wait_line)) {}
 
-    // Told every console event.
-    void follow(const console::ConsoleEvent& event);
-
     void feed(std::string_view bytes) { lines_.feed(bytes); }
     // The end of input.
     void finish();
@@ -84,18 +80,15 @@ class InputLines {
 
     // A pause begins: the lines already there were typed before it, so they do not end it.
     void pause_begins() { lines_before_pause_ = lines_.completed(); }
-    // Gives the keyboard what the console waits for, if it has come; true when it did.
-    bool give(console::Keyboard& keyboard);
-    // Whether reading more input could give the console something.
-    bool wants_input() const;
+    // Gives the keyboard what a wait for `what` waits for, if it has come; true when it did.
+    bool give(console::Keyboard& keyboard, console::Awaited what);
+    // Whether reading more input could give a wait for `what` something.
+    bool wants_input(console::Awaited what) const;
 
   private:
-    enum class Want { nothing, line, key };
-
     const posix::Charset& charset_;
     std::function<void(std::string_view)> key_wait_line_;
     LineSplitter lines_;
-    Want want_ = Want::nothing;
     bool finished_ = false;
     std::size_t lines_before_pause_ = 0;
 };

@@ -11,24 +11,10 @@
 namespace plain {
 namespace {
 
-// Frames are not what this front end shows: it follows the console's events instead.
+// Frames are not what this front end shows: it writes the console's transcript instead.
 class NoDisplay final : public console::Display {
   public:
     void present(const console::Frame&) override {}
-};
-
-// Every event to the renderer, and to the input, which learns from them what is waited for.
-class Follower final : public console::ConsoleObserver {
-  public:
-    Follower(PlainText& text, PlainEvents& events) : text_(text), events_(events) {}
-    void on_event(const console::ConsoleEvent& event) override {
-        text_.on_event(event);
-        events_.follow(event);
-    }
-
-  private:
-    PlainText& text_;
-    PlainEvents& events_;
 };
 
 }  // namespace
@@ -55,10 +41,9 @@ int run_plain(int in_fd, int out_fd, const posix::Charset& charset,
     PlainEvents events(in_fd, interactive, signals, charset,
                        {.flush = flush,
                         .key_wait_line = [&](std::string_view line) { text.key_wait_line(line); }});
-    Follower follower(text, events);
     NoDisplay display;
     console::Keyboard keyboard;
-    console::Console console(keyboard, events, display, &follower);
+    console::Console console(keyboard, events, display, &text);
     int status = 0;
     try {
         game(console);

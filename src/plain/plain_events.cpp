@@ -31,17 +31,19 @@ void PlainEvents::wait(Keyboard& keyboard, console::Awaited what, std::optional<
             return;  // a break from outside is seen in the waits: the output goes out there
         case Awaited::pause_begins:
             // What has been typed so far was typed before the pause.
-            if (look(keyboard)) feed_.pause_begins();
+            if (look(keyboard, what)) feed_.pause_begins();
             return;
         case Awaited::line:
         case Awaited::key:
+            // A look (poll_key's) takes in what has come but gives no line: the key wait begins,
+            // and what it shows goes out, before a line ends it.
             if (deadline && *deadline <= now()) {
-                look(keyboard);
+                look(keyboard, what);
                 return;
             }
-            return wait_until(keyboard, deadline);
+            return wait_until(keyboard, what, deadline);
         case Awaited::press:
-            return wait_until(keyboard, deadline);
+            return wait_until(keyboard, what, deadline);
     }
 }
 
@@ -54,17 +56,18 @@ bool PlainEvents::shown(Keyboard& keyboard) {
     return false;
 }
 
-bool PlainEvents::look(Keyboard& keyboard) {
+bool PlainEvents::look(Keyboard& keyboard, console::Awaited what) {
     if (!shown(keyboard)) return false;
     handle_signals(keyboard);
-    if (interactive_) read_input(0);
+    if (interactive_) read_input(what, 0);
     return true;
 }
 
-void PlainEvents::wait_until(Keyboard& keyboard, std::optional<Nanos> deadline) {
+void PlainEvents::wait_until(Keyboard& keyboard, console::Awaited what,
+                             std::optional<Nanos> deadline) {
     if (!shown(keyboard)) return;
     for (;;) {
-        if (handle_signals(keyboard) || feed_.give(keyboard)) return;
+        if (handle_signals(keyboard) || feed_.give(keyboard, what)) return;
         if (deadline && now() >= *deadline) return;
         // A wait without an end lasts until a line comes; with input gone none ever will.
         if (!deadline && feed_.finished()) {
@@ -75,7 +78,7 @@ void PlainEvents::wait_until(Keyboard& keyboard, std::optional<Nanos> deadline) 
             virtual_now_ = std::max(virtual_now_, *deadline);
             return;
         }
-        read_input(timeout_ms(deadline));
+        read_input(what, timeout_ms(deadline));
     }
 }
 
@@ -90,9 +93,10 @@ bool PlainEvents::handle_signals(Keyboard& keyboard) {
     return true;
 }
 
-// Waits up to `timeout` ms (-1: no limit) for input or a signal, and reads what input came.
-void PlainEvents::read_input(int timeout) {
-    const bool wanted = feed_.wants_input();
+// Waits up to `timeout` ms (-1: no limit) for input or a signal, and reads what input came if a
+// wait for `what` could use it.
+void PlainEvents::read_input(console::Awaited what, int timeout) {
+    const bool wanted = feed_.wants_input(what);
     std::array<pollfd, 2> fds{pollfd{wanted ? in_fd_ : -1, POLLIN, 0},
                               pollfd{signals_.read_fd(), POLLIN, 0}};
     if (::poll(fds.data(), fds.size(), timeout) <= 0 || fds[0].revents == 0) return;

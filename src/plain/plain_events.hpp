@@ -1,5 +1,6 @@
 // The plain front end's input and time: lines read from a descriptor without raw mode, handed to
-// the console as it asks for them (InputLines), and the signals that stand for the break key.
+// each wait of the console as it asks for them (InputLines), and the signals that stand for the
+// break key.
 //
 // With a person at a terminal the pauses take real time. With a pipe or a file as input no one
 // waits for them: time is virtual and jumps to each pause's end at once.
@@ -9,8 +10,7 @@
 #include <functional>
 #include <optional>
 
-#include "console/console_events.hpp"
-#include "console/event_source.hpp"
+#include "console/front_end.hpp"
 #include "plain/line_input.hpp"
 #include "posix/charset.hpp"
 #include "posix/signals.hpp"
@@ -33,9 +33,6 @@ class PlainEvents final : public console::EventSource {
     PlainEvents(int in_fd, bool interactive, posix::SignalPipe& signals,
                 const posix::Charset& charset, Hooks hooks);
 
-    // Told every console event, to know what the next wait is for.
-    void follow(const console::ConsoleEvent& event) { feed_.follow(event); }
-
     Nanos now() override;
     void wait(Keyboard& keyboard, console::Awaited what, std::optional<Nanos> deadline) override;
 
@@ -44,10 +41,10 @@ class PlainEvents final : public console::EventSource {
 
     bool shown(Keyboard& keyboard);
     // Takes in what has come without waiting; false once the output is gone.
-    bool look(Keyboard& keyboard);
-    void wait_until(Keyboard& keyboard, std::optional<Nanos> deadline);
+    bool look(Keyboard& keyboard, console::Awaited what);
+    void wait_until(Keyboard& keyboard, console::Awaited what, std::optional<Nanos> deadline);
     bool handle_signals(Keyboard& keyboard);
-    void read_input(int timeout);
+    void read_input(console::Awaited what, int timeout);
     int timeout_ms(std::optional<Nanos> deadline);
 
     int in_fd_;

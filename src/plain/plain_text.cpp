@@ -2,7 +2,7 @@
 
 namespace plain {
 
-using Kind = console::ConsoleEvent::Kind;
+using Kind = console::TranscriptEvent::Kind;
 
 namespace {
 
@@ -19,7 +19,7 @@ std::string_view without_trailing_blanks(std::string_view s) {
 
 }  // namespace
 
-void PlainText::on_event(const console::ConsoleEvent& e) {
+void PlainText::on_event(const console::TranscriptEvent& e) {
     switch (e.kind) {
         case Kind::text:
             if (placed_) return place(e.row, e.column, e.text);

@@ -1,5 +1,5 @@
-// The console's events as plain text in reading order: what a pipe, a transcript or a screen
-// reader needs instead of a picture. Pure: events in, bytes out, no escape sequence ever.
+// The console's transcript as plain text in reading order: what a pipe, a log or a screen reader
+// needs instead of a picture. Pure: events in, bytes out, no escape sequence ever.
 //
 // - Text printed line after line goes out as it comes, the blanks that end a line cut.
 // - A screen built by placing the cursor (the title, the credits) goes out as its rows from top
@@ -17,18 +17,18 @@
 #include <string>
 #include <string_view>
 
-#include "console/console_events.hpp"
+#include "console/front_end.hpp"
 #include "posix/charset.hpp"
 
 namespace plain {
 
-class PlainText final : public console::ConsoleObserver {
+class PlainText final : public console::Transcript {
   public:
     // `echo_lines`: write each line read after its prompt (input is not a terminal).
     PlainText(const posix::Charset& charset, bool echo_lines)
         : charset_(charset), echo_lines_(echo_lines) {}
 
-    void on_event(const console::ConsoleEvent& event) override;
+    void on_event(const console::TranscriptEvent& event) override;
     // A line of input (code page 437) ended a key wait: it stands where it was typed, as a line
     // read at a prompt does.
     void key_wait_line(std::string_view cp437);

@@ -6,7 +6,7 @@
 #include <functional>
 #include <utility>
 
-#include "console/display.hpp"
+#include "console/front_end.hpp"
 #include "posix/output.hpp"
 #include "terminal/render.hpp"
 #include "terminal/size_notice.hpp"

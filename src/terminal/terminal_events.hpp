@@ -33,7 +33,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/event_source.hpp"
+#include "console/front_end.hpp"
 #include "posix/charset.hpp"
 #include "posix/signals.hpp"
 #include "terminal/key_decoder.hpp"

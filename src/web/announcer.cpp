@@ -4,7 +4,7 @@
 
 namespace web {
 
-using Kind = console::ConsoleEvent::Kind;
+using Kind = console::TranscriptEvent::Kind;
 
 void Announcer::flush() {
     std::string text = console::cp437_to_utf8(line_);
@@ -14,7 +14,7 @@ void Announcer::flush() {
     page_.announce(std::string_view(text).substr(first, text.find_last_not_of(' ') + 1 - first));
 }
 
-bool Announcer::already_shown(const console::ConsoleEvent& text) const {
+bool Announcer::already_shown(const console::TranscriptEvent& text) const {
     if (screen_.wrap_pending()) return false;  // the text goes on a new row
     if (text.column - 1 + static_cast<int>(text.text.size()) > console::kColumns) return false;
     for (std::size_t i = 0; i < text.text.size(); ++i) {
@@ -25,7 +25,7 @@ bool Announcer::already_shown(const console::ConsoleEvent& text) const {
     return true;
 }
 
-void Announcer::on_event(const console::ConsoleEvent& event) {
+void Announcer::on_event(const console::TranscriptEvent& event) {
     switch (event.kind) {
         case Kind::text:
             if (!already_shown(event)) line_ += event.text;

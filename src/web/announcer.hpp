@@ -1,5 +1,5 @@
-// The game's output as lines for a screen reader's live region, built on the console's semantic
-// output channel rather than read off frames: each line once, when it is complete, in reading
+// The game's output as lines for a screen reader's live region, built on the console's transcript
+// rather than read off frames: each line once, when it is complete, in reading
 // order, whatever the cursor did to draw it. What the player types is not announced again (a
 // screen reader speaks typed keys itself); a prompt is, as soon as it waits for an answer. A
 // text printed again over itself (a key wait's hint, drawn on every pass) changes nothing on
@@ -8,21 +8,21 @@
 
 #include <string>
 
-#include "console/console_events.hpp"
+#include "console/front_end.hpp"
 #include "web/page.hpp"
 
 namespace web {
 
-class Announcer final : public console::ConsoleObserver {
+class Announcer final : public console::Transcript {
   public:
-    // `screen` is the console's, which an observer is told of a text before it is written.
+    // `screen` is the console's, which a transcript is told of a text before it is written.
     Announcer(Page& page, const console::Screen& screen) : page_(page), screen_(screen) {}
-    void on_event(const console::ConsoleEvent& event) override;
+    void on_event(const console::TranscriptEvent& event) override;
 
   private:
     // Announces the text gathered so far as one line, unless it is blank.
     void flush();
-    bool already_shown(const console::ConsoleEvent& text) const;
+    bool already_shown(const console::TranscriptEvent& text) const;
 
     Page& page_;
     const console::Screen& screen_;

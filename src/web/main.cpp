@@ -63,7 +63,7 @@ EMSCRIPTEN_KEEPALIVE const story::Language* harkimus_language(int argc, const ch
 // One game, in `language` (the default one when it is null).
 EMSCRIPTEN_KEEPALIVE void harkimus_play(const story::Language* language) {
     auto run = std::make_unique<WebRun>();
-    run->console.set_observer(&run->announcer);
+    run->console.set_transcript(&run->announcer);
     engine::init_game_state(run->state);
     harkimus_js_started(&run->events);
     int status = 0;

@@ -2,7 +2,7 @@
 // to the page, which draws it on its canvas (web/vga.js) when the game next waits.
 #pragma once
 
-#include "console/display.hpp"
+#include "console/front_end.hpp"
 #include "web/page.hpp"
 
 namespace web {

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string_view>
 
-#include "console/event_source.hpp"
+#include "console/front_end.hpp"
 #include "web/key_translation.hpp"
 #include "web/page.hpp"
 #include "web/pasted_text.hpp"

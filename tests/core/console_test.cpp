@@ -32,7 +32,7 @@ TEST(ReadLine, EchoesThePromptQuestionMarkAndKeysInTheCurrentColourAndReturnsThe
 TEST(ReadLine, ShowsTheCursorOnlyWhileWaiting) {
     Rig rig;
     bool seen_visible = false;
-    rig.events.on_idle = [&](Keyboard& kb) {
+    rig.events.on_idle = [&](Keyboard& kb, console::Awaited) {
         seen_visible = rig.display.last().cursor_visible;
         kb.push(kEnter);
         return true;
@@ -84,7 +84,7 @@ TEST(ReadLine, EscErasesAcrossTheRowBoundaryBackToTheQuestionMark) {
     type(rig.keyboard, std::string(90, 'w'));
     rig.keyboard.push(kEsc);
     bool checked = false;
-    rig.events.on_idle = [&](Keyboard& kb) {
+    rig.events.on_idle = [&](Keyboard& kb, console::Awaited) {
         if (!checked) {
             checked = true;
             EXPECT_EQ(rig.row(1), "COMMAND [A,X]?");
@@ -108,7 +108,7 @@ TEST(ReadLine, EchoIntoTheLastCellWaitsToScroll) {
     {
         Rig typed;
         fill_to_last_cell(typed);
-        typed.events.on_idle = [&](Keyboard& kb) {
+        typed.events.on_idle = [&](Keyboard& kb, console::Awaited) {
             EXPECT_EQ(typed.frame().scroll_count, 0u);
             EXPECT_TRUE(typed.console.screen().wrap_pending());
             EXPECT_EQ(typed.frame().cursor_column, 1);  // shown at (25, 1)
@@ -144,7 +144,7 @@ TEST(ReadLine, EchoIntoTheLastCellWaitsToScroll) {
 TEST(ReadLine, ABreakEndsTheProgramAtOnceLeavingTheTypedText) {
     Rig rig;
     type(rig.keyboard, "AB");
-    rig.events.on_idle = [](Keyboard& kb) {
+    rig.events.on_idle = [](Keyboard& kb, console::Awaited) {
         kb.request_break();
         kb.push(KeyEvent::character('Q'));
         return true;

@@ -117,7 +117,7 @@ TEST(TitleSequence, ShowsTheBannerThenTheFramedTitleAndWaitsForAKey) {
     // Look at the screen during the last pause and while the key wait blocks.
     rig.events.at(2500ms, [&](console::Keyboard&) { during_pauses.push_back(rig.frame()); });
     int waits = 0;
-    rig.events.on_idle = [&](console::Keyboard& kb) {
+    rig.events.on_idle = [&](console::Keyboard& kb, console::Awaited) {
         if (waits++ == 0) {
             EXPECT_EQ(headless::screen_text(rig.frame()), std::string(goldens::title));
             EXPECT_EQ(headless::screen_colours(rig.frame()), whole(kTitleColours));
@@ -144,7 +144,7 @@ TEST(TitleSequence, ShowsTheBannerThenTheFramedTitleAndWaitsForAKey) {
 TEST(TitleSequence, AKeyDuringAPauseCutsItShortAndEndsTheKeyWaitAtOnce) {
     Rig rig;
     rig.events.at(500ms, [](console::Keyboard& kb) { headless::type(kb, "x"); });
-    rig.events.on_idle = [](console::Keyboard&) -> bool {
+    rig.events.on_idle = [](console::Keyboard&, console::Awaited) -> bool {
         ADD_FAILURE() << "the key wait should not have blocked";
         return false;
     };
@@ -189,7 +189,7 @@ TEST(WaitForKey, ReprintingTheHintLeavesTheScreenUnchanged) {
     Rig rig;
     int passes = 0;
     console::Frame first;
-    rig.events.on_idle = [&](console::Keyboard& kb) {
+    rig.events.on_idle = [&](console::Keyboard& kb, console::Awaited) {
         if (passes == 0) first = rig.frame();
         EXPECT_EQ(rig.frame().cells, first.cells);
         if (++passes == 3)

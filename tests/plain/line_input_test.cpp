@@ -12,6 +12,7 @@
 namespace plain {
 namespace {
 
+using console::Awaited;
 using console::InputEvent;
 
 TEST(LineSplitter, LineEnds) {
@@ -90,74 +91,78 @@ TEST(LineKeys, TheLineThenEnter) {
               std::string(console::LineEditor::kMaxLength, 'x') + "\r");
 }
 
-// What each wait of the console is given: a prompt a line of keys and Enter, a key wait one Enter
-// for a whole line, a pause nothing but the end of the pause, and that only for a line typed
-// after it began.
-TEST(InputLines, GivesEachWaitWhatItAsksFor) {
-    using Kind = console::ConsoleEvent::Kind;
-    const posix::Charset utf8;
+// Lines fed to the console's waits, and what the waits were given.
+struct Fed {
+    inline static const posix::Charset utf8{};
     std::vector<std::string> key_wait_lines;
-    InputLines feed(utf8, [&](std::string_view line) { key_wait_lines.emplace_back(line); });
+    InputLines feed{utf8, [this](std::string_view line) { key_wait_lines.emplace_back(line); }};
     console::Keyboard keyboard;
-    auto typed = [&] {
+
+    // The characters of the keys given, taken out of the keyboard.
+    std::string typed() {
         std::string s;
         while (auto key = keyboard.pop()) s.push_back(static_cast<char>(key->code));
         return s;
-    };
+    }
+};
+
+// What each wait of the console is given: a line wait a line of keys and Enter, a key wait one
+// Enter for a whole line, a pause nothing but the end of the pause, and that only for a line
+// typed after it began; a look for a break nothing at all.
+TEST(InputLines, GivesEachWaitWhatItAsksFor) {
+    Fed fed;
+    auto& [key_wait_lines, feed, keyboard] = fed;
 
     feed.feed("eteenpäin\nKalle\x1b[D\nA\nB");
 
-    feed.follow({.kind = Kind::key_wait_begun});
-    EXPECT_FALSE(feed.wants_input()) << "a line is there for it";
-    EXPECT_TRUE(feed.give(keyboard));
-    EXPECT_EQ(typed(), "\r");
+    EXPECT_FALSE(feed.wants_input(Awaited::key)) << "a line is there for it";
+    EXPECT_FALSE(feed.give(keyboard, Awaited::break_check));
+    EXPECT_TRUE(feed.give(keyboard, Awaited::key));
+    EXPECT_EQ(fed.typed(), "\r");
     EXPECT_EQ(key_wait_lines, std::vector<std::string>{"eteenp\x84in"});
-    feed.follow({.kind = Kind::key_wait_ended});
 
-    feed.follow({.kind = Kind::prompt});
-    EXPECT_TRUE(feed.give(keyboard));
-    EXPECT_EQ(typed(), "Kalle\r");
-    feed.follow({.kind = Kind::line_entered});
+    EXPECT_TRUE(feed.give(keyboard, Awaited::line));
+    EXPECT_EQ(fed.typed(), "Kalle\r");
 
     // "A" was typed before the pause, "C" during it.
     feed.pause_begins();
-    EXPECT_FALSE(feed.give(keyboard));
-    EXPECT_TRUE(feed.wants_input()) << "a line typed during the pause ends it";
+    keyboard.clear_key_pressed();  // as the console does when a pause begins
+    EXPECT_FALSE(feed.give(keyboard, Awaited::pause_begins));
+    EXPECT_FALSE(feed.give(keyboard, Awaited::press));
+    EXPECT_TRUE(feed.wants_input(Awaited::press)) << "a line typed during the pause ends it";
     feed.feed("\nC\n");
-    EXPECT_TRUE(feed.give(keyboard));
+    for (Awaited look : {Awaited::break_check, Awaited::pause_begins}) {
+        EXPECT_FALSE(feed.give(keyboard, look)) << "a look ends no pause";
+        EXPECT_FALSE(keyboard.key_pressed());
+    }
+    EXPECT_TRUE(feed.give(keyboard, Awaited::press));
     EXPECT_TRUE(keyboard.key_pressed());
     EXPECT_TRUE(keyboard.empty()) << "the pause takes no key";
 
     for (const char* line : {"A\r", "B\r", "C\r"}) {
-        feed.follow({.kind = Kind::prompt});
-        EXPECT_TRUE(feed.give(keyboard));
-        EXPECT_EQ(typed(), line);
-        feed.follow({.kind = Kind::line_entered});
+        EXPECT_TRUE(feed.give(keyboard, Awaited::line));
+        EXPECT_EQ(fed.typed(), line);
     }
-    feed.follow({.kind = Kind::prompt});
-    EXPECT_FALSE(feed.give(keyboard));
-    EXPECT_TRUE(feed.wants_input());
+    EXPECT_FALSE(feed.give(keyboard, Awaited::line));
+    EXPECT_TRUE(feed.wants_input(Awaited::line));
     feed.finish();
-    EXPECT_FALSE(feed.give(keyboard));
-    EXPECT_FALSE(feed.wants_input());
+    EXPECT_FALSE(feed.give(keyboard, Awaited::line));
+    EXPECT_FALSE(feed.wants_input(Awaited::line));
+    EXPECT_EQ(key_wait_lines.size(), 1u) << "only a key wait tells its line";
 }
 
 TEST(InputLines, KeyWaitLinesAreCutAndReadAheadIsBounded) {
-    using Kind = console::ConsoleEvent::Kind;
-    const posix::Charset utf8;
-    std::vector<std::string> key_wait_lines;
-    InputLines feed(utf8, [&](std::string_view line) { key_wait_lines.emplace_back(line); });
-    console::Keyboard keyboard;
+    Fed fed;
+    auto& [key_wait_lines, feed, keyboard] = fed;
     feed.feed(std::string(300, 'x') + "\n");
-    feed.follow({.kind = Kind::key_wait_begun});
-    EXPECT_TRUE(feed.give(keyboard));
+    EXPECT_TRUE(feed.give(keyboard, Awaited::key));
     EXPECT_EQ(key_wait_lines.at(0), std::string(console::LineEditor::kMaxLength, 'x'));
-    feed.follow({.kind = Kind::key_wait_ended});
     for (std::size_t i = 0; i < InputLines::kMaxLinesAhead; ++i) {
-        EXPECT_TRUE(feed.wants_input()) << i;
+        EXPECT_TRUE(feed.wants_input(Awaited::press)) << i;
         feed.feed("\n");
     }
-    EXPECT_FALSE(feed.wants_input()) << "enough read ahead";
+    EXPECT_FALSE(feed.wants_input(Awaited::press)) << "enough read ahead";
+    EXPECT_FALSE(feed.wants_input(Awaited::line)) << "a line is there for it";
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The plain renderer on the real console's events: placed screens, clears, key-wait hints,
+// The plain renderer on the real console's transcript: placed screens, clears, key-wait hints,
 // prompts and what is typed after them, written out as text.
 #include "plain/plain_text.hpp"
 
@@ -20,7 +20,9 @@ using console::literals::operator""_cp437;
 struct PlainRig : fixture::Rig {
     posix::Charset charset;
     PlainText text;
-    explicit PlainRig(bool echo_lines) : text(charset, echo_lines) { console.set_observer(&text); }
+    explicit PlainRig(bool echo_lines) : text(charset, echo_lines) {
+        console.set_transcript(&text);
+    }
 };
 
 void place(Console& c, int row, int column, std::string_view text) {
@@ -35,7 +37,7 @@ void line(Console& c, std::string_view text) {
 // A key wait as the title screens make it: the hint printed again on every pass until a key
 // comes, which it does while the console waits.
 void key_wait(fixture::Rig& rig, int row, int column, std::string_view hint) {
-    rig.events.on_idle = [](console::Keyboard& kb) {
+    rig.events.on_idle = [](console::Keyboard& kb, console::Awaited) {
         headless::type(kb, "\r");
         return true;
     };

@@ -20,7 +20,7 @@ void VirtualEvents::wait(Keyboard& keyboard, console::Awaited what, std::optiona
         if (*deadline > now_) now_ = *deadline;
         return;
     }
-    if (!on_idle || !on_idle(keyboard)) keyboard.close();
+    if (!on_idle || !on_idle(keyboard, what)) keyboard.close();
 }
 
 void VirtualEvents::at(Nanos when, std::function<void(Keyboard&)> action) {

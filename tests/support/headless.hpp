@@ -29,9 +29,10 @@ class VirtualEvents final : public console::EventSource {
 
     void at(Nanos when, std::function<void(Keyboard&)> action);
     void advance(Nanos by) { now_ += by; }
-    // Called for a wait without deadline when nothing is scheduled; may queue keys and return
-    // true ("the player typed", or just a wake-up), or return false to close the keyboard.
-    std::function<bool(Keyboard&)> on_idle;
+    // Called for a wait without deadline when nothing is scheduled, with what the wait is for;
+    // may queue keys and return true ("the player typed", or just a wake-up), or return false
+    // to close the keyboard.
+    std::function<bool(Keyboard&, console::Awaited)> on_idle;
 
   private:
     Nanos now_{0};

@@ -1,6 +1,6 @@
-// The lines a screen reader's live region is given, from the console's semantic output channel:
-// each line of output once, when complete; a prompt as soon as it waits; nothing typed. And the
-// waits the page's touch keys follow.
+// The lines a screen reader's live region is given, from the console's transcript: each line of
+// output once, when complete; a prompt as soon as it waits; nothing typed. And the waits the
+// page's touch keys follow.
 #include "web/announcer.hpp"
 
 #include <gtest/gtest.h>
@@ -21,13 +21,13 @@ using Lines = std::vector<std::string>;
 struct AnnouncedRig : fixture::Rig {
     web_test::ScriptedPage page;
     web::Announcer announcer{page, console.screen()};
-    AnnouncedRig() { console.set_observer(&announcer); }
+    AnnouncedRig() { console.set_transcript(&announcer); }
 };
 
 TEST(Announcer, ThePlacedTitleIsReadInOrderAndARepeatedHintOnlyOnce) {
     AnnouncedRig rig;
     int passes = 0;
-    rig.events.on_idle = [&](console::Keyboard& kb) {
+    rig.events.on_idle = [&](console::Keyboard& kb, console::Awaited) {
         if (++passes == 3) headless::type(kb, " ");
         return true;  // two wake-ups without a key first: the hint is printed three times
     };

@@ -1,24 +1,23 @@
-// The console's semantic output channel: what an observer is told, in order, for every kind of
-// operation, written out as one line per event.
-#include "console/console_events.hpp"
-
+// The console's transcript: what it is told, in order, for every kind of operation, written out
+// as one line per event.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "console/cp437.hpp"
+#include "console/front_end.hpp"
 #include "fixture.hpp"
 
 namespace console {
 namespace {
 
 using fixture::Rig;
-using Kind = ConsoleEvent::Kind;
+using Kind = TranscriptEvent::Kind;
 
 // Every event as a line: its kind and what it carries.
-class Transcript final : public ConsoleObserver {
+class TranscriptLines final : public Transcript {
   public:
-    void on_event(const ConsoleEvent& e) override {
+    void on_event(const TranscriptEvent& e) override {
         auto colour = [&] {
             return std::to_string(e.colour.foreground) + "/" + std::to_string(e.colour.background);
         };
@@ -59,13 +58,13 @@ class Transcript final : public ConsoleObserver {
     void add(const std::string& line) { lines += line + "\n"; }
 };
 
-struct ObservedRig : Rig {
-    Transcript transcript;
-    ObservedRig() { console.set_observer(&transcript); }
+struct TranscribedRig : Rig {
+    TranscriptLines transcript;
+    TranscribedRig() { console.set_transcript(&transcript); }
 };
 
-TEST(ConsoleEvents, PlacedTextPausesAndAKeyWait) {
-    ObservedRig rig;
+TEST(Transcript, PlacedTextPausesAndAKeyWait) {
+    TranscribedRig rig;
     rig.console.set_color(4, 7);
     rig.console.clear_screen();
     rig.console.move_cursor(10, 33);
@@ -75,7 +74,7 @@ TEST(ConsoleEvents, PlacedTextPausesAndAKeyWait) {
     rig.console.print_text("");  // writes nothing, so tells nothing
     // Three passes of a key wait: it begins once and ends with the key.
     int passes = 0;
-    rig.events.on_idle = [&](Keyboard& kb) {
+    rig.events.on_idle = [&](Keyboard& kb, console::Awaited) {
         if (++passes == 2) headless::type(kb, "k");
         return true;
     };
@@ -93,8 +92,8 @@ TEST(ConsoleEvents, PlacedTextPausesAndAKeyWait) {
               "key wait over\n");
 }
 
-TEST(ConsoleEvents, TheFitRuleAndAPendingWrapMoveTheText) {
-    ObservedRig rig;
+TEST(Transcript, TheFitRuleAndAPendingWrapMoveTheText) {
+    TranscribedRig rig;
     rig.console.move_cursor(3, 60);
     rig.console.print_text(std::string(30, 'f'));  // does not fit: a new line first
     rig.console.move_cursor(25, 1);
@@ -113,8 +112,8 @@ TEST(ConsoleEvents, TheFitRuleAndAPendingWrapMoveTheText) {
                   "text 25,1 7/0 \"next\"\n");
 }
 
-TEST(ConsoleEvents, ALineTypedEditedAndEntered) {
-    ObservedRig rig;
+TEST(Transcript, ALineTypedEditedAndEntered) {
+    TranscribedRig rig;
     rig.console.set_color(2);
     headless::type(rig.keyboard, "äb\bc\x1b");
     headless::type(rig.keyboard, "A\r");
@@ -130,14 +129,14 @@ TEST(ConsoleEvents, ALineTypedEditedAndEntered) {
               "entered \"A\"\n");
 }
 
-TEST(ConsoleEvents, TheEndAndAnErrorStop) {
+TEST(Transcript, TheEndAndAnErrorStop) {
     {
-        ObservedRig rig;
+        TranscribedRig rig;
         EXPECT_TRUE(rig.ends([](Console& c) { c.end_program(); }));
         EXPECT_EQ(rig.transcript.lines, "end 0\n");
     }
     {
-        ObservedRig rig;
+        TranscribedRig rig;
         rig.console.set_color(4);
         EXPECT_TRUE(rig.ends([](Console& c) { c.move_cursor(26, 1); }));
         EXPECT_EQ(rig.transcript.lines,
@@ -146,7 +145,7 @@ TEST(ConsoleEvents, TheEndAndAnErrorStop) {
                   "end 0\n");
     }
     {
-        ObservedRig rig;  // an honoured break ends the program with nothing else to tell
+        TranscribedRig rig;  // an honoured break ends the program with nothing else to tell
         rig.keyboard.request_break();
         EXPECT_TRUE(rig.ends([](Console& c) { c.print_text("never"); }));
         EXPECT_EQ(rig.transcript.lines, "end 0\n");
