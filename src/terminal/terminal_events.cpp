@@ -136,7 +136,10 @@ void TerminalEvents::run(Keyboard& keyboard, std::optional<Nanos> deadline, Unti
         if (signals_.break_pending()) keyboard.request_break();
         if (keyboard.break_requested() || !input_open_) return true;
         if (hold_.held()) return false;
-        if (until == Until::press ? keyboard.key_pressed() : delivered_ != delivered_before)
+        // A key already in the keyboard counts too: a break check between the console's look
+        // and this wait may have taken it in, and nothing new would come to end the wait.
+        if (until == Until::press ? keyboard.key_pressed()
+                                  : delivered_ != delivered_before || !keyboard.empty())
             return true;
         return deadline && now() >= *deadline;
     };

@@ -84,6 +84,18 @@ TEST_F(PipeTerminal, APrintsBreakCheckReadsWhatWasTyped) {
     EXPECT_EQ(keyboard.pop(), KeyEvent::character('x'));
 }
 
+TEST_F(PipeTerminal, AKeyTakenInByABreakCheckJustBeforeAKeyWaitEndsIt) {
+    // The console looks, finds no key, checks for a break (which reads the key that has just
+    // come), then waits: the wait must not wait for another key.
+    type("x");
+    events->wait(keyboard, Awaited::break_check, events->now());
+    ASSERT_EQ(keyboard.size(), 1u);
+    const Nanos start = events->now();
+    events->wait(keyboard, Awaited::key, start + 30s);
+    EXPECT_LT(events->now() - start, 20s);
+    EXPECT_EQ(keyboard.pop(), KeyEvent::character('x'));
+}
+
 TEST_F(PipeTerminal, KeysTypedBeforeAPauseAreQueuedAndDoNotEndIt) {
     type("x");
     const Nanos start = events->now();
