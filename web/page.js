@@ -216,11 +216,10 @@ function withStrings(strings, call) {
     }
 }
 
-// The game's program arguments: the language asked for in the address (?lang=en), or else the
-// page's (the one chosen on the page, else the browser's), as --lang CODE.
+// The game's program arguments: the page's language (the address's, else the one chosen on the
+// page, else the browser's, as index.html settled it before the first frame), as --lang CODE.
 function gameArguments() {
-    const asked = new URLSearchParams(location.search).get('lang');
-    return ['--lang', asked ?? document.documentElement.lang];
+    return ['--lang', document.documentElement.lang];
 }
 
 // Starts a game with the program arguments: they are read at once, before the game first waits

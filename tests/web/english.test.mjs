@@ -43,12 +43,12 @@ function signpostWith(letter) {
     return screen.slice(0, at) + letter + screen.slice(at + 1);
 }
 
-async function open(search = '', {before} = {}) {
+async function open(search = '', {before, arg} = {}) {
     const rig = await openSite();
     if (before) {
         // Storage belongs to the site's origin: set it there, then load the game anew.
         await rig.page.goto(rig.url);
-        await rig.page.evaluate(before);
+        await rig.page.evaluate(before, arg);
     }
     await rig.page.goto(rig.url + search);
     return rig;
@@ -134,17 +134,24 @@ describe('the game in English', () => {
         }
     });
 
-    it('says so when the language is not one of the game\'s, and starts no game', async () => {
-        const rig = await open('?lang=sv');
-        try {
-            const {page} = rig;
-            await waitFor('the message', async () => (await status(page)).text.includes('--lang'));
-            assert.deepEqual(await status(page), {
-                running: false,
-                text: 'Peli päättyi virheeseen: option --lang takes one of fi, en',
-            });
-        } finally {
-            await rig.close();
+    it('takes a language by its first subtag, and passes over one it does not speak', async () => {
+        for (const {search, stored, expected} of [
+            {search: '?lang=EN', expected: 'title_en'},
+            {search: '?lang=en-GB', expected: 'title_en'},
+            {search: '?lang=sv', stored: 'en', expected: 'title_en'},
+            {search: '?lang=', expected: 'title'},
+            {search: '?lang=xx', expected: 'title'},
+        ]) {
+            const remember = (code) => localStorage.setItem('harkimus.lang', code);
+            const rig = await open(search, stored && {before: remember, arg: stored});
+            try {
+                await running(rig);
+                await settled(rig.page);
+                assert.equal(await screenText(rig.page), golden(expected), search);
+                assert.equal((await status(rig.page)).text, '', search);
+            } finally {
+                await rig.close();
+            }
         }
     });
 });
