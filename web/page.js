@@ -398,6 +398,7 @@ for (const button of document.querySelectorAll('#touch-fixed button')) {
 // is, the browser's is used.
 function setLanguage(language, {remember = true} = {}) {
     document.documentElement.lang = language;
+    document.title = document.querySelector('title').dataset[language];
     if (remember) {
         try {
             localStorage.setItem('harkimus.lang', language);

@@ -12,6 +12,7 @@ import {TO_SIGNPOST} from './walkthrough.mjs';
 const SCREENS = [
     {name: 'phone 320x640', width: 320, height: 640, touch: true, scale: 2},
     {name: 'phone 390x844', width: 390, height: 844, touch: true, scale: 3},
+    {name: 'phone on its side 844x390', width: 844, height: 390, touch: true, scale: 3},
     {name: 'tablet 768x1024', width: 768, height: 1024, touch: true, scale: 2},
     {name: 'laptop 1280x800', width: 1280, height: 800, scale: 1},
     {name: 'monitor 1920x1080', width: 1920, height: 1080, scale: 1},
