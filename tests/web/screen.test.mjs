@@ -243,9 +243,10 @@ describe('the page', () => {
             {width: 1000, height: 700, expected: [984, 547]},     // 1.37: as it fits
             {width: 1280, height: 800, scale: 2, expected: [1080, 600]},  // 3.4 device pixels: 3
             {width: 1280, height: 800, scale: 1.5, expected: [1223.333, 679.333]},  // 2.55: 2 loses too much
-            // A phone on its side, the touch keys below the screen: 158 pixels of height, 474
-            // device pixels, 1.19 times the screen's 400: once.
-            {width: 844, height: 390, scale: 3, touch: true, expected: [240, 133.333]},
+            // A phone on its side, the touch keys beside the screen: 286 pixels of height (104
+            // for the header, the bar and the gaps), 858 device pixels, 2.1 times the screen's
+            // 400: twice.
+            {width: 844, height: 390, scale: 3, touch: true, expected: [480, 266.667]},
         ]) {
             const rig = await openSite({width, height, scale, touch});
             try {
