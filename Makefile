@@ -62,10 +62,10 @@ web: web-configure
 web-tests: web-configure tests/web/node_modules/.package-lock.json
 	cmake --build $(WEB_BUILD) -j $(JOBS) --target web_tests
 
-# playwright-core, as tests/web/package-lock.json pins it.
+# playwright-core, lighthouse and axe-core, as tests/web/package-lock.json pins them.
 tests/web/node_modules/.package-lock.json: tests/web/package-lock.json
 	@command -v npm >/dev/null || { echo "make: npm is missing (Debian: apt-get install nodejs)" >&2; exit 1; }
-	@echo "installing the browser tests' npm package (playwright-core) into tests/web/node_modules"
+	@echo "installing the browser tests' npm packages (playwright-core, lighthouse, axe-core) into tests/web/node_modules"
 	npm ci --prefix tests/web --no-audit --no-fund
 
 web-configure:
