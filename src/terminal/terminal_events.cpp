@@ -189,13 +189,14 @@ std::optional<std::chrono::steady_clock::time_point> TerminalEvents::wake_at(
 void TerminalEvents::arm_timer(std::optional<Steady::time_point> at) {
     if (at == armed_) return;
     armed_ = at;
-    itimerspec spec{};  // all zero: disarmed
+    itimerspec setting{};  // all zero: disarmed
     if (at) {
-        spec.it_value = to_timespec(at->time_since_epoch());
+        timespec& when = setting.it_value;
+        when = to_timespec(at->time_since_epoch());
         // Zero would disarm it: a time already past is the earliest one.
-        if (spec.it_value.tv_sec == 0 && spec.it_value.tv_nsec == 0) spec.it_value.tv_nsec = 1;
+        if (when.tv_sec == 0 && when.tv_nsec == 0) when.tv_nsec = 1;
     }
-    ::timerfd_settime(timer_fd_, TFD_TIMER_ABSTIME, &spec, nullptr);
+    ::timerfd_settime(timer_fd_, TFD_TIMER_ABSTIME, &setting, nullptr);
 }
 
 std::optional<std::chrono::steady_clock::time_point> TerminalEvents::settle_at() const {
