@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -15,6 +16,7 @@
 #include "engine/game_state.hpp"
 #include "plain/plain.hpp"
 #include "posix/charset.hpp"
+#include "story/notices.hpp"
 #include "story/story.hpp"
 #include "terminal/terminal.hpp"
 
@@ -53,7 +55,11 @@ int run(int argc, char** argv) {
     const story::Language& language = parsed.options.language
                                           ? *story::find_language(*parsed.options.language)
                                           : story::default_language();
-    const auto game = [&state, &language](console::Console& c) { story::play(c, state, language); };
+    const std::chrono::seconds idle = parsed.options.idle_timeout;
+    const auto game = [&state, &language, idle](console::Console& c) {
+        if (idle.count() > 0) c.set_idle_limit(idle, story::idle_notice(language, idle));
+        story::play(c, state, language);
+    };
     const char* term = std::getenv("TERM");
     const app::FrontEnd front_end = app::choose_front_end(
         parsed.options, term ? std::optional<std::string_view>(term) : std::nullopt,

@@ -15,6 +15,23 @@ std::string language_codes() {
 
 }  // namespace
 
+std::optional<std::chrono::seconds> parse_duration(std::string_view text) {
+    long long unit = 1;
+    if (!text.empty() && (text.back() == 's' || text.back() == 'm' || text.back() == 'h')) {
+        unit = text.back() == 'h' ? 3600 : text.back() == 'm' ? 60 : 1;
+        text.remove_suffix(1);
+    }
+    constexpr long long kMost = 24 * 3600;
+    if (text.empty() || text.size() > 6) return std::nullopt;
+    long long value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    if (value * unit > kMost) return std::nullopt;
+    return std::chrono::seconds(value * unit);
+}
+
 ParseResult parse_options(std::span<const std::string_view> arguments) {
     ParseResult result;
     Options& o = result.options;
@@ -38,7 +55,8 @@ ParseResult parse_options(std::span<const std::string_view> arguments) {
             return result;
         };
         const bool takes_value =
-            arg == "--charset" || arg == "--colors" || arg == "--colours" || arg == "--lang";
+            arg == "--charset" || arg == "--colors" || arg == "--colours" || arg == "--lang" ||
+            arg == "--idle-timeout";
         if (inline_value && !takes_value)
             return fail("option " + std::string(arg) + " takes no value");
         if (arg == "-h" || arg == "--help") {
@@ -61,6 +79,13 @@ ParseResult parse_options(std::span<const std::string_view> arguments) {
             if (!code || !story::find_language(*code))
                 return fail("option --lang takes one of " + language_codes());
             o.language = std::string(*code);
+        } else if (arg == "--idle-timeout") {
+            const auto text = value();
+            const auto duration = text ? parse_duration(*text) : std::nullopt;
+            if (!duration)
+                return fail("option --idle-timeout takes seconds, or minutes or hours with m "
+                            "or h (at most 24h)");
+            o.idle_timeout = *duration;
         } else if (!arg.starts_with('-') || arg == "-") {
             return fail("unexpected word \"" + std::string(arg) +
                         "\": harkimus takes options only (try --help)");
@@ -85,6 +110,10 @@ std::string usage_text() {
            "                     is set and not empty, else from COLORTERM)\n"
            "  --lang CODE        the game's language: fi (Finnish, the default) or en\n"
            "                     (English)\n"
+           "  --idle-timeout DURATION\n"
+           "                     end the game when nothing is typed for that long:\n"
+           "                     seconds, or with m or h (90, 15m, 1h); 0, the default,\n"
+           "                     is off\n"
            "  -h, --help         show this help and exit\n"
            "  -V, --version      show the version and exit\n"
            "\n"

@@ -2,6 +2,7 @@
 // front end serves the run.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <span>
 #include <string>
@@ -18,7 +19,13 @@ struct Options {
     std::optional<std::string> charset = {};   // --charset NAME: the terminal's character set
     std::optional<terminal::ColourMode> colours = {};  // --colors mono|16|256|truecolor
     std::optional<std::string> language = {};  // --lang CODE: one of story::languages()
+    // --idle-timeout DURATION: the game ends when nothing is typed for this long; 0 is off.
+    std::chrono::seconds idle_timeout{0};
 };
+
+// "90", "90s", "15m", "2h": a whole number of seconds, minutes or hours, up to a day; nothing
+// for anything else.
+std::optional<std::chrono::seconds> parse_duration(std::string_view text);
 
 struct ParseResult {
     Options options;

@@ -1,5 +1,8 @@
 #include "console/console.hpp"
 
+#include <algorithm>
+#include <utility>
+
 #include "console/line_editor.hpp"
 
 namespace console {
@@ -86,9 +89,10 @@ std::string Console::read_line(std::string_view prompt) {
         auto key = keyboard_.pop();
         if (!key) {
             if (keyboard_.closed()) honour_break();
-            events_.wait(keyboard_, Awaited::line, std::nullopt);
+            wait_for_player(Awaited::line);
             continue;
         }
+        idle_spent_ = Nanos{0};
         const EditResult result = edit_line(editor, *key);
         if (result.kind == EditResult::Kind::finished) break;
         if (result.kind == EditResult::Kind::appended) {
@@ -125,6 +129,7 @@ std::string Console::poll_key() {
     }
     if (break_requested()) honour_break();
     const KeyEvent key = *keyboard_.pop();
+    idle_spent_ = Nanos{0};
     if (in_key_wait_) tell({.kind = Kind::key_wait_ended});
     in_key_wait_ = false;
     if (key.has_character()) return std::string(1, static_cast<char>(key.code));
@@ -133,7 +138,30 @@ std::string Console::poll_key() {
 
 void Console::wait_for_input() {
     while (keyboard_.empty() && !break_requested() && !keyboard_.closed())
-        events_.wait(keyboard_, Awaited::key, std::nullopt);
+        wait_for_player(Awaited::key);
+}
+
+void Console::set_idle_limit(Nanos limit, std::string notice) {
+    idle_limit_ = std::max(limit, Nanos{0});
+    idle_notice_ = std::move(notice);
+    idle_spent_ = Nanos{0};
+}
+
+void Console::wait_for_player(Awaited what) {
+    if (idle_limit_ == Nanos{0}) return events_.wait(keyboard_, what, std::nullopt);
+    const Nanos start = events_.now();
+    events_.wait(keyboard_, what, start + (idle_limit_ - idle_spent_));
+    idle_spent_ += std::max(events_.now() - start, Nanos{0});
+    // Whatever came is the caller's to take, even at the limit: a key typed at the last moment
+    // is played.
+    if (!keyboard_.empty() || keyboard_.break_requested() || keyboard_.closed()) return;
+    if (idle_spent_ >= idle_limit_) end_idle();
+}
+
+void Console::end_idle() {
+    keyboard_.clear();
+    events_.discard_pending();
+    end_with_line(idle_notice_);
 }
 
 void Console::delay_seconds(long long seconds) {
@@ -183,10 +211,12 @@ void Console::honour_break() {
 }
 
 void Console::fail(int code) {
+    end_with_line("Error " + std::to_string(code) + " at pgm-ctr: " + std::to_string(call_count_));
+}
+
+void Console::end_with_line(std::string_view line) {
     screen_.set_colour(Colour{7, 0, false});
     newline();
-    const std::string line =
-        "Error " + std::to_string(code) + " at pgm-ctr: " + std::to_string(call_count_);
     tell({.kind = Kind::text,
           .text = line,
           .colour = screen_.colour(),

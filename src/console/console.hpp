@@ -41,6 +41,12 @@ class Console {
     // waits of the title screens call it between passes, so that they poll without spinning.
     void wait_for_input();
 
+    // A player who types nothing for `limit` (zero: never) is ended as by the break key, with
+    // `notice` (code page 437) on a line of its own. Only the time the game waits for the player
+    // counts, a line's next key or a key wait's key, on the event source's clock; its pauses and
+    // its printing are the game's time. Every key taken starts the count again.
+    void set_idle_limit(Nanos limit, std::string notice);
+
     const Screen& screen() const { return screen_; }
     void set_transcript(Transcript* transcript) { transcript_ = transcript; }
 
@@ -54,6 +60,11 @@ class Console {
     bool break_requested();
     [[noreturn]] void honour_break();
     [[noreturn]] void fail(int code);
+    // A wait for the player's next key, cut short by the idle limit.
+    void wait_for_player(Awaited what);
+    [[noreturn]] void end_idle();
+    // Ends the program with `line` on a new line in light grey.
+    [[noreturn]] void end_with_line(std::string_view line);
 
     Screen screen_;
     Keyboard& keyboard_;
@@ -61,6 +72,9 @@ class Console {
     Display& display_;
     Transcript* transcript_;
     bool in_key_wait_ = false;
+    Nanos idle_limit_{0};
+    Nanos idle_spent_{0};  // waited for the player since the last key taken
+    std::string idle_notice_;
     // Counts the console calls made; an error stop reports it to say which call failed.
     std::uint64_t call_count_ = 0;
 };

@@ -69,16 +69,21 @@ void PlainEvents::wait_until(Keyboard& keyboard, console::Awaited what,
     for (;;) {
         if (handle_signals(keyboard) || feed_.give(keyboard, what)) return;
         if (deadline && now() >= *deadline) return;
-        // A wait without an end lasts until a line comes; with input gone none ever will.
-        if (!deadline && feed_.finished()) {
+        // A wait for input lasts until a line comes (or its end, the idle limit's, if it has
+        // one); with input gone none ever will.
+        if ((!deadline || what != console::Awaited::press) && feed_.finished()) {
             keyboard.close();
             return;
         }
-        if (!interactive_ && deadline) {
+        // From a pipe or a file no one waits on a pause: it is over at once. A wait for input
+        // with an end (the idle limit's) waits in earnest, and its time passes on the clock.
+        if (!interactive_ && deadline && what == console::Awaited::press) {
             virtual_now_ = std::max(virtual_now_, *deadline);
             return;
         }
+        const Steady::time_point before = Steady::now();
         read_input(what, timeout_ms(deadline));
+        if (!interactive_) virtual_now_ += std::chrono::duration_cast<Nanos>(Steady::now() - before);
     }
 }
 

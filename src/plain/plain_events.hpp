@@ -3,7 +3,8 @@
 // break key.
 //
 // With a person at a terminal the pauses take real time. With a pipe or a file as input no one
-// waits for them: time is virtual and jumps to each pause's end at once.
+// waits for them: time is virtual and jumps to each pause's end at once; only a wait for input with
+// an end (the idle limit) takes its real time.
 #pragma once
 
 #include <chrono>

@@ -49,6 +49,40 @@ TEST(Options, WhatIsNotUnderstoodIsOneLineOfError) {
     }
 }
 
+TEST(Options, IdleTimeoutTakesSecondsMinutesOrHours) {
+    using std::chrono::seconds;
+    EXPECT_EQ(parse({}).options.idle_timeout, seconds(0));
+    struct Case {
+        std::vector<std::string_view> arguments;
+        std::optional<seconds> limit;  // nothing: an error
+    };
+    for (const Case& test : std::vector<Case>{
+             {{"--idle-timeout", "90"}, seconds(90)},
+             {{"--idle-timeout=45s"}, seconds(45)},
+             {{"--idle-timeout", "15m"}, seconds(900)},
+             {{"--idle-timeout", "2h"}, seconds(7200)},
+             {{"--idle-timeout", "0"}, seconds(0)},
+             {{"--idle-timeout", "24h"}, seconds(86400)},
+             {{"--idle-timeout", "25h"}, std::nullopt},
+             {{"--idle-timeout", "99999999999"}, std::nullopt},
+             {{"--idle-timeout", "-5"}, std::nullopt},
+             {{"--idle-timeout", "5x"}, std::nullopt},
+             {{"--idle-timeout", "m"}, std::nullopt},
+             {{"--idle-timeout", "1.5h"}, std::nullopt},
+             {{"--idle-timeout="}, std::nullopt},
+             {{"--idle-timeout"}, std::nullopt},
+         }) {
+        const ParseResult r = parse(test.arguments);
+        SCOPED_TRACE(std::string(test.arguments.back()));
+        if (test.limit) {
+            EXPECT_EQ(r.error, "");
+            EXPECT_EQ(r.options.idle_timeout, *test.limit);
+        } else {
+            EXPECT_NE(r.error.find("--idle-timeout"), std::string::npos) << r.error;
+        }
+    }
+}
+
 // A word that is no option is called what it is, not an unknown option.
 TEST(Options, AStrayWordIsNotAnUnknownOption) {
     EXPECT_EQ(parse({"game"}).error,
