@@ -90,6 +90,19 @@ def only_the_game(server):
     check(b"root:" not in result.stdout, "a command other than the game ran")
     check(b"<ENTeR>" in result.stdout, "a command request did not give the game")
     check(result.returncode == 0, f"the forced game ended with {result.returncode}")
+    # Without a terminal (ssh -T) the game is plain text, and the idle limit holds there too:
+    # input that stays open but brings nothing ends the game.
+    quiet = subprocess.Popen(server.client_command("-T"), stdin=subprocess.PIPE,
+                             stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    try:
+        # Its standard input stays open and silent meanwhile (the title's output fits in the
+        # pipe's buffer).
+        quiet.wait(timeout=TIMEOUT)
+    except subprocess.TimeoutExpired:
+        quiet.kill()
+    out, _ = quiet.communicate()
+    check(any(n in out for n in NOTICES), "without a terminal the idle limit did not end the game")
+    check(quiet.returncode == 0, f"the idle game without a terminal ended with {quiet.returncode}")
     # sftp is a subsystem: it is forced to the game too, which is no sftp server.
     result = subprocess.run(server.client_command("-T", "-s", remote=["sftp"]),
                             stdin=subprocess.DEVNULL, capture_output=True, timeout=TIMEOUT)
