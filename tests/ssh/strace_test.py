@@ -78,7 +78,7 @@ def audit(log_dir, what):
                 if int(result) >= 0:
                     output_fds.add(result)
                 continue
-            check(path.startswith(READABLE), f"{what}: opens {path}")
+            check(os.path.normpath(path).startswith(READABLE), f"{what}: opens {path}")
             check("O_WRONLY" not in flags and "O_RDWR" not in flags and "O_CREAT" not in flags,
                   f"{what}: opens {path} for writing")
         elif line.startswith("open"):
