@@ -468,13 +468,8 @@ start().then(keepForOffline, (error) => {
     status.textContent = words().notLoaded(error.message);
 }).catch((error) => console.warn('harkimus: no offline play:', error.message));
 
-// Offline play: the service worker keeps what this load fetched (the page, and every file it
-// loaded from the site), so that the next load can do without a network.
+// Offline play: the service worker keeps this version of the site whole (sw.js), registered
+// once the game runs so that it does not compete with the game's own loading.
 async function keepForOffline() {
-    if (!('serviceWorker' in navigator)) return;
-    await navigator.serviceWorker.register('sw.js');
-    const {active} = await navigator.serviceWorker.ready;
-    const loaded = performance.getEntriesByType('resource').map((entry) => entry.name);
-    active.postMessage({keep: [location.href.replace(/#.*/, ''), ...loaded]});
+    if ('serviceWorker' in navigator) await navigator.serviceWorker.register('sw.js');
 }
-
