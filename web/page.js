@@ -38,6 +38,9 @@ const WAIT_LINE = 0, WAIT_KEY = 1, WAIT_PAUSE = 2;
 // A line made only of one character repeated, not a letter or a digit (the scenes' rules of
 // dashes): read as one separator, not character by character.
 const SEPARATOR = /^ *([^\p{L}\p{N} ])\1{4,} *$/u;
+// A line with no letter or digit in it: a frame's or a picture's (the title's), read as one
+// word however many such lines follow.
+const DECORATION = /^[^\p{L}\p{N}]*$/u;
 // An option prompt's letters: "COMMAND [A,B,X]? ".
 const OPTIONS = /\[([^\]]*)\]\? *$/;
 
@@ -48,6 +51,8 @@ const WORDS = {
         failed: (what) => `Peli päättyi virheeseen: ${what}`,
         notLoaded: (what) => `Peliä ei voitu ladata: ${what}`,
         separator: 'erotinviiva',
+        frame: 'kehys',
+        leftGame: 'Näppäimet eivät enää ohjaa peliä.',
         keys: 'Pelin näppäimistö',
         touch: 'Kosketusnäppäimet',
         anyKey: 'Jatka (mikä tahansa näppäin)',
@@ -59,6 +64,8 @@ const WORDS = {
         failed: (what) => `The game ended in an error: ${what}`,
         notLoaded: (what) => `The game could not be loaded: ${what}`,
         separator: 'separator',
+        frame: 'frame',
+        leftGame: 'The keys no longer go to the game.',
         keys: 'The game\'s keyboard',
         touch: 'Touch keys',
         anyKey: 'Continue (any key)',
@@ -121,10 +128,11 @@ const page = {
         queueMicrotask(writeScreenText);
     },
     announce(line) {
-        const p = document.createElement('p');
-        p.textContent = SEPARATOR.test(line) ? words().separator : line;
-        announcements.append(p);
-        while (announcements.childElementCount > ANNOUNCED_LINES) announcements.firstElementChild.remove();
+        const w = words();
+        const said = SEPARATOR.test(line) ? w.separator : DECORATION.test(line) ? w.frame : line;
+        // A frame or a separator once, however many lines of it there are in a row.
+        if ((said === w.separator || said === w.frame) && announcements.lastElementChild?.textContent === said) return;
+        say(said);
     },
     waiting(kind, text) {
         wait = kind;
@@ -165,6 +173,16 @@ const page = {
 
 function words() {
     return WORDS[document.documentElement.lang] ?? WORDS.fi;
+}
+
+// A line into the live region, in the page's language of the moment (a line in Finnish stays
+// Finnish to a screen reader after a switch to English).
+function say(text) {
+    const p = document.createElement('p');
+    p.lang = document.documentElement.lang;
+    p.textContent = text;
+    announcements.append(p);
+    while (announcements.childElementCount > ANNOUNCED_LINES) announcements.firstElementChild.remove();
 }
 
 // The screen's 25 rows as text, trailing blanks cut, for screen readers and tests. A separator
@@ -268,7 +286,22 @@ function sendBreak() {
     if (events) game._harkimus_break(events);
 }
 
+// Esc and then Tab (or Shift+Tab) leaves the game, as in a code editor: the game has Tab (it
+// types blanks) and Esc (it erases the line) each alone, but that Tab is left to the browser,
+// which moves the focus on. A modifier pressed between the two (Shift) changes nothing.
+const MODIFIER_KEYS = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'CapsLock']);
+let afterEscape = false;
+
+function leavesGame(e) {
+    if (MODIFIER_KEYS.has(e.key)) return false;
+    const plain = !e.ctrlKey && !e.altKey && !e.metaKey;
+    const leaves = afterEscape && e.key === 'Tab' && plain;
+    afterEscape = e.key === 'Escape' && plain && !e.shiftKey;
+    return leaves;
+}
+
 keys.addEventListener('keydown', (e) => {
+    if (leavesGame(e)) return;
     // While an input method composes, its keys only say that a key went down; the text comes
     // with compositionend.
     const composing = e.isComposing || e.keyCode === 229;
@@ -335,9 +368,24 @@ $('screen').addEventListener('click', () => {
     if (wait === WAIT_PAUSE) endPause();
 });
 keys.addEventListener('focus', showFocus);
-keys.addEventListener('blur', showFocus);
+keys.addEventListener('blur', () => {
+    showFocus();
+    afterEscape = false;
+    // Said once the focus has settled: the touch keys' free-text key gives it back at once.
+    setTimeout(() => {
+        if (events && document.activeElement !== keys) say(words().leftGame);
+    });
+});
 window.addEventListener('focus', showFocus);
 window.addEventListener('blur', showFocus);
+
+// A click or a tap on the page's own buttons while a game runs leaves the keyboard with the
+// game (they are reached by Tab as any button is).
+for (const control of [$('touch'), $('break'), $('language')]) {
+    control.addEventListener('mousedown', (e) => {
+        if (events) e.preventDefault();
+    });
+}
 
 $('break').addEventListener('click', () => {
     sendBreak();

@@ -9,6 +9,7 @@ import {after, before, describe, it} from 'node:test';
 
 import {SITE, golden, openGame, openSite, saveArtifact, screenText, settled, type, waitFor}
     from './browser.mjs';
+import {TO_SIGNPOST} from './walkthrough.mjs';
 
 // The VGA's 16 colours, written out here independently of the page's own table.
 const VGA = ['000000', '0000aa', '00aa00', '00aaaa', 'aa0000', 'aa00aa', 'aa5500', 'aaaaaa',
@@ -195,6 +196,44 @@ describe('the page', () => {
             assert.deepEqual(read.separators[0], [rule, 'erotinviiva']);
             assert.ok(read.announced.includes('erotinviiva'));
             assert.ok(!read.announced.some((line) => line.includes('-----')));
+        } finally {
+            await rig.close();
+        }
+    });
+
+    it('announces no line without a letter or digit: a frame once, a separator never twice in a row, '
+       + 'each line in its language', async () => {
+        const rig = await openGame();
+        try {
+            const {page, cdp} = rig;
+            const announced = () => page.evaluate(() => [...document.querySelectorAll('#announcements p')]
+                .map((p) => ({text: p.textContent, lang: p.lang})));
+            const check = (lines) => {
+                for (const [i, {text}] of lines.entries()) {
+                    if (text === 'kehys' || text === 'frame' || text === 'erotinviiva' || text === 'separator') {
+                        assert.notEqual(lines[i - 1]?.text, text, `${text} twice at line ${i}`);
+                    } else {
+                        assert.match(text, /[\p{L}\p{N}]/u, `line ${i} has a letter or digit`);
+                    }
+                }
+            };
+            await settled(page);  // the title: its framed art
+            const title = await announced();
+            check(title);
+            assert.ok(title.some(({text}) => text === 'kehys'));
+            await type(cdp, ['x', 'y', ...TO_SIGNPOST.slice(0, 4)].join(''));
+            await settled(page);
+            check(await announced());
+
+            await page.click('#language');
+            await waitFor('the English title', async () => (await screenText(page)) === golden('title_en'));
+            const lines = await announced();
+            check(lines);
+            assert.ok(lines.some(({lang}) => lang === 'fi') && lines.at(-1).lang === 'en');
+            // Every Finnish line came before the switch, every English one after it.
+            const firstEnglish = lines.findIndex(({lang}) => lang === 'en');
+            assert.ok(lines.slice(firstEnglish).every(({lang}) => lang === 'en'));
+            assert.ok(lines.slice(0, firstEnglish).every(({lang}) => lang === 'fi'));
         } finally {
             await rig.close();
         }
