@@ -24,7 +24,7 @@
 // - the address's query (URL, URLSearchParams; History's replaceState) and localStorage (HTML
 //   Web Storage): the language asked for, and the one chosen; navigator.serviceWorker
 //   (Service Workers) registers sw.js, which keeps the site for playing offline.
-import {VgaScreen} from './vga.js';
+import {PALETTE, VgaScreen} from './vga.js';
 
 // The modifier bits of web::modifier (src/web/key_translation.hpp).
 const SHIFT = 1, CTRL = 2, ALT = 4, META = 8, ALT_GRAPH = 16;
@@ -52,6 +52,7 @@ const WORDS = {
         notLoaded: (what) => `Peliä ei voitu ladata: ${what}`,
         separator: 'erotinviiva',
         frame: 'kehys',
+        screenText: 'Pelin ruutu tekstinä',
         leftGame: 'Näppäimet eivät enää ohjaa peliä.',
         keys: 'Pelin näppäimistö',
         touch: 'Kosketusnäppäimet',
@@ -65,6 +66,7 @@ const WORDS = {
         notLoaded: (what) => `The game could not be loaded: ${what}`,
         separator: 'separator',
         frame: 'frame',
+        screenText: 'The game\'s screen as text',
         leftGame: 'The keys no longer go to the game.',
         keys: 'The game\'s keyboard',
         touch: 'Touch keys',
@@ -78,6 +80,7 @@ const $ = (id) => document.getElementById(id);
 const canvas = $('canvas');
 const keys = $('keys');
 const screenText = $('screen-text');
+const textView = $('text-view');
 const announcements = $('announcements');
 const status = $('status');
 const again = $('again');
@@ -95,6 +98,7 @@ let wait = -1;          // the wait the game is in (WAIT_*), -1 before the first
 let prompt = '';
 let restart = false;    // the game ended to start again in another language
 let lastArguments = [];
+let cursor = {row: 1, column: 1, visible: false};  // 1-based, as the game gives it
 const cells = new Uint16Array(80 * 25);
 const wakeChannel = new MessageChannel();
 
@@ -123,9 +127,13 @@ const page = {
     show(frame, row, column, visible) {
         cells.set(frame);
         screen.show(frame, row, column, visible);
+        cursor = {row, column, visible};
         if (textStale) return;
         textStale = true;
-        queueMicrotask(writeScreenText);
+        queueMicrotask(() => {
+            writeScreenText();
+            writeTextView();
+        });
     },
     announce(line) {
         const w = words();
@@ -210,6 +218,71 @@ function writeScreenText() {
     }
     nodes.push(text);
     screenText.replaceChildren(...nodes);
+}
+
+// The screen as text a person reads on a small screen: its rows in reading order, each in its
+// colours (a dark one that would not stand out from its background takes its bright form), a
+// centred row's indent dropped, the blank rows between paragraphs as one, a frame's or a
+// rule's rows as one line; the cursor where it is; the latest at the bottom, in view.
+function cellColour(colour, against) {
+    const luminance = ([r, g, b]) => [r, g, b].map((c) => {
+        c /= 255;
+        return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+    }).reduce((sum, c, i) => sum + c * [0.2126, 0.7152, 0.0722][i], 0);
+    const contrast = (a, b) => {
+        const [x, y] = [luminance(PALETTE[a]), luminance(PALETTE[b])].sort((m, n) => n - m);
+        return (x + 0.05) / (y + 0.05);
+    };
+    if (contrast(colour, against) < 4.5) colour |= 8;
+    if (contrast(colour, against) < 4.5) colour = luminance(PALETTE[against]) > 0.2 ? 0 : 15;
+    return `rgb(${PALETTE[colour].join(' ')})`;
+}
+
+function writeTextView() {
+    if (document.documentElement.dataset.view !== 'text') return;
+    const lines = [];
+    let gap = false;
+    for (let r = 0; r < 25; r++) {
+        const at = r * 80;
+        const cursorHere = cursor.visible && cursor.row - 1 === r ? cursor.column - 1 : -1;
+        let end = 80;
+        while (end > 0 && (cells[at + end - 1] & 0xff) <= 32 && (cells[at + end - 1] >> 12 & 7) === 0) end--;
+        let start = 0;
+        while (start < end && (cells[at + start] & 0xff) <= 32 && (cells[at + start] >> 12 & 7) === 0) start++;
+        const text = Array.from({length: end - start}, (_, i) => glyphs[cells[at + start + i] & 0xff]).join('');
+        if (end === 0 && cursorHere < 0) {
+            gap = lines.length > 0;
+            continue;
+        }
+        if (gap) lines.push(document.createElement('br'));
+        gap = false;
+        if (DECORATION.test(text) && cursorHere < 0) {
+            if (lines.at(-1)?.tagName === 'HR') continue;
+            const rule = document.createElement('hr');
+            rule.style.color = cellColour(cells[at + start] >> 8 & 15, 0);
+            lines.push(rule);
+            continue;
+        }
+        const line = document.createElement('div');
+        const last = Math.max(end, cursorHere + 1);
+        for (let c = Math.min(start, cursorHere < 0 ? start : cursorHere); c < last;) {
+            const attribute = cells[at + c] >> 8 & 0x7f;
+            let run = c;
+            while (run < last && (cells[at + run] >> 8 & 0x7f) === attribute && run !== cursorHere) run++;
+            if (run === c) run++;  // the cursor's cell alone
+            const span = document.createElement('span');
+            span.textContent = Array.from({length: run - c}, (_, i) => glyphs[cells[at + c + i] & 0xff]).join('');
+            const background = attribute >> 4 & 7;
+            span.style.color = cellColour(attribute & 15, background);
+            if (background) span.style.backgroundColor = `rgb(${PALETTE[background].join(' ')})`;
+            if (c === cursorHere) span.className = 'cursor';
+            line.append(span);
+            c = run;
+        }
+        lines.push(line);
+    }
+    textView.replaceChildren(...lines);
+    textView.scrollTop = textView.scrollHeight;
 }
 
 // A lone surrogate as U+FFFD: the copy into the game's memory (emscripten's stringToUTF8)
@@ -362,11 +435,26 @@ function endPause() {
     sendKey('Shift', 'ShiftLeft', SHIFT);
 }
 
+// A click or a tap on the screen (or its text) gives the game the keys, and goes on from a pause
+// or a key wait as a key would ("press any key" is the first thing a new player taps).
 $('screen').addEventListener('click', () => {
     if (!events) return;
-    keys.focus();
+    keys.focus({preventScroll: true});
     if (wait === WAIT_PAUSE) endPause();
+    else if (wait === WAIT_KEY) sendKey(' ', 'Space', 0);
 });
+
+// The screen or the game as text: the room chooses (index.html), the player may choose the
+// other, until the page is loaded again.
+$('view').addEventListener('click', () => {
+    const root = document.documentElement;
+    root.dataset.chosen = root.dataset.view === 'text' ? 'vga' : 'text';
+    root.dataset.view = root.dataset.chosen;
+    writeTextView();
+    if (events) keys.focus({preventScroll: true});
+});
+// index.html's fit chooses the view first (its listener came first).
+window.addEventListener('resize', writeTextView);
 keys.addEventListener('focus', showFocus);
 keys.addEventListener('blur', () => {
     showFocus();
@@ -381,7 +469,7 @@ window.addEventListener('blur', showFocus);
 
 // A click or a tap on the page's own buttons while a game runs leaves the keyboard with the
 // game (they are reached by Tab as any button is).
-for (const control of [$('touch'), $('break'), $('language')]) {
+for (const control of [$('touch'), $('break'), $('language'), $('view')]) {
     control.addEventListener('mousedown', (e) => {
         if (events) e.preventDefault();
     });
@@ -457,6 +545,7 @@ function setLanguage(language, {remember = true} = {}) {
     const w = words();
     keys.setAttribute('aria-label', w.keys);
     $('touch').setAttribute('aria-label', w.touch);
+    $('screen-text-region').setAttribute('aria-label', w.screenText);
     showTouchKeys();
     if (events) {
         restart = true;
