@@ -24,7 +24,7 @@
 // - the address's query (URL, URLSearchParams; History's replaceState) and localStorage (HTML
 //   Web Storage): the language asked for, and the one chosen; navigator.serviceWorker
 //   (Service Workers) registers sw.js, which keeps the site for playing offline.
-import {PALETTE, VgaScreen} from './vga.js';
+import {PALETTE, VgaScreen, readable} from './vga.js';
 
 // The modifier bits of web::modifier (src/web/key_translation.hpp).
 const SHIFT = 1, CTRL = 2, ALT = 4, META = 8, ALT_GRAPH = 16;
@@ -221,21 +221,11 @@ function writeScreenText() {
 }
 
 // The screen as text a person reads on a small screen: its rows in reading order, each in its
-// colours (a dark one that would not stand out from its background takes its bright form), a
+// colours (one that would not stand out from its background takes a brighter form), a
 // centred row's indent dropped, the blank rows between paragraphs as one, a frame's or a
 // rule's rows as one line; the cursor where it is; the latest at the bottom, in view.
 function cellColour(colour, against) {
-    const luminance = ([r, g, b]) => [r, g, b].map((c) => {
-        c /= 255;
-        return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
-    }).reduce((sum, c, i) => sum + c * [0.2126, 0.7152, 0.0722][i], 0);
-    const contrast = (a, b) => {
-        const [x, y] = [luminance(PALETTE[a]), luminance(PALETTE[b])].sort((m, n) => n - m);
-        return (x + 0.05) / (y + 0.05);
-    };
-    if (contrast(colour, against) < 4.5) colour |= 8;
-    if (contrast(colour, against) < 4.5) colour = luminance(PALETTE[against]) > 0.2 ? 0 : 15;
-    return `rgb(${PALETTE[colour].join(' ')})`;
+    return `rgb(${readable(colour, against).join(' ')})`;
 }
 
 function writeTextView() {
@@ -469,7 +459,7 @@ window.addEventListener('blur', showFocus);
 
 // A click or a tap on the page's own buttons while a game runs leaves the keyboard with the
 // game (they are reached by Tab as any button is).
-for (const control of [$('touch'), $('break'), $('language'), $('view')]) {
+for (const control of [$('touch'), $('break'), $('language'), $('view'), $('fullscreen')]) {
     control.addEventListener('mousedown', (e) => {
         if (events) e.preventDefault();
     });
@@ -478,6 +468,14 @@ for (const control of [$('touch'), $('break'), $('language'), $('view')]) {
 $('break').addEventListener('click', () => {
     sendBreak();
     if (events) keys.focus();
+});
+
+// Full screen where the browser allows it (a phone on its side has little height to spare).
+$('fullscreen').addEventListener('click', () => {
+    const done = document.fullscreenElement ? document.exitFullscreen() : document.documentElement.requestFullscreen();
+    done.catch(() => {}).finally(() => {
+        if (events) keys.focus({preventScroll: true});
+    });
 });
 
 again.addEventListener('click', () => {
@@ -578,6 +576,10 @@ async function start() {
     game = module;
     screen = new VgaScreen(canvas, new Uint8Array(fontBytes));
     reducedMotion.addEventListener('change', showFocus);
+    // More contrast asked for, or the system's forced colours: the screen's clearer colours.
+    const moreContrast = matchMedia('(prefers-contrast: more), (forced-colors: active)');
+    screen.setContrast(moreContrast.matches);
+    moreContrast.addEventListener('change', () => screen.setContrast(moreContrast.matches));
     screen.ondraw = () => {
         if (!performance.getEntriesByName('harkimus-first-frame').length)
             performance.mark('harkimus-first-frame');

@@ -78,6 +78,11 @@ describe('every screen', () => {
                 assert.deepEqual(await fitsInView(page, screen), {view: screen.view, whole: true, sideways: false});
                 await settled(page);
                 assert.equal(await screenText(page), golden('title'));
+                // No label cut off, the title's wide "any key" one included.
+                assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll('button')]
+                    .filter((b) => b.checkVisibility() &&
+                                   (b.scrollWidth > b.clientWidth + 1 || b.scrollHeight > b.clientHeight + 1))
+                    .map((b) => b.textContent.trim())), []);
                 if (screen.touch) {
                     // The title and the credits wait for any key; the briefing for a command.
                     for (const next of ['credits', 'briefing']) {

@@ -7,7 +7,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {after, before, describe, it} from 'node:test';
 
-import {SITE, golden, openGame, openSite, saveArtifact, screenText, settled, type, waitFor}
+import {SITE, fastTime, golden, openGame, openSite, saveArtifact, screenText, settled, type, waitFor}
     from './browser.mjs';
 import {TO_SIGNPOST} from './walkthrough.mjs';
 
@@ -282,10 +282,10 @@ describe('the page', () => {
             {width: 1000, height: 700, expected: [984, 547]},     // 1.37: as it fits
             {width: 1280, height: 800, scale: 2, expected: [1080, 600]},  // 3.4 device pixels: 3
             {width: 1280, height: 800, scale: 1.5, expected: [1223.333, 679.333]},  // 2.55: 2 loses too much
-            // A phone on its side, the touch keys beside the screen: 286 pixels of height (104
-            // for the header, the bar and the gaps), 858 device pixels, 2.1 times the screen's
-            // 400: twice.
-            {width: 844, height: 390, scale: 3, touch: true, expected: [480, 266.667]},
+            // A phone on its side, the header, the touch keys and the bar beside the screen: 636
+            // pixels across, 2.65 times the screen's 720 in device pixels, and 2 would lose too
+            // much.
+            {width: 844, height: 390, scale: 3, touch: true, expected: [636, 353.333]},
         ]) {
             const rig = await openSite({width, height, scale, touch});
             try {
@@ -303,6 +303,82 @@ describe('the page', () => {
             } finally {
                 await rig.close();
             }
+        }
+    });
+
+    it('is no smaller in device pixels when zoomed, and smoothed below one device pixel a pixel',
+       async () => {
+        // Zoom as the browser does it: the viewport divided by the zoom, the device pixels to a
+        // CSS pixel multiplied by it.
+        const drawn = async ({width, height, scale, chooseScreen = false}) => {
+            const rig = await openSite({width, height, scale});
+            try {
+                await rig.page.goto(rig.url);
+                const view = await rig.page.evaluate(() => document.documentElement.dataset.view);
+                if (chooseScreen && view === 'text') await rig.page.click('#view');
+                return {view, ...await rig.page.evaluate(() => {
+                    const canvas = document.getElementById('canvas');
+                    const rendering = getComputedStyle(canvas).imageRendering;
+                    return {devicePixels: Math.round(canvas.getBoundingClientRect().width * devicePixelRatio),
+                            rendering: ['pixelated', 'crisp-edges'].includes(rendering) ? 'nearest' : rendering};
+                })};
+            } finally {
+                await rig.close();
+            }
+        };
+        const normal = await drawn({width: 1280, height: 800, scale: 1});
+        assert.equal(normal.rendering, 'nearest');
+        const twice = await drawn({width: 640, height: 400, scale: 2});
+        assert.equal(twice.view, 'vga');
+        assert.ok(twice.devicePixels >= normal.devicePixels, `200 %: ${twice.devicePixels} < ${normal.devicePixels}`);
+        // At 400 % the page is 320 pixels across: the game as text reflows; the screen, chosen,
+        // is as large but for the page's side margins, which grow with the zoom.
+        const four = await drawn({width: 320, height: 200, scale: 4, chooseScreen: true});
+        assert.equal(four.view, 'text');
+        assert.ok(four.devicePixels >= normal.devicePixels - 16 * 4, `400 %: ${four.devicePixels} against ${normal.devicePixels}`);
+        for (const {devicePixels, rendering} of [twice, four]) {
+            assert.equal(rendering, devicePixels >= 720 ? 'nearest' : 'auto');
+        }
+        // A small window: fewer device pixels than the screen's, smoothed.
+        const small = await drawn({width: 600, height: 400, scale: 1});
+        assert.ok(small.devicePixels < 720, `${small.devicePixels}`);
+        assert.equal(small.rendering, 'auto');
+    });
+
+    it('gives a dark colour a brighter form where more contrast or forced colours are asked for',
+       async () => {
+        // The ink of the briefing's warning, dark red on black (2.7:1 as the VGA has it).
+        const ink = async (feature) => {
+            const rig = await openSite();
+            try {
+                if (feature) await rig.cdp.send('Emulation.setEmulatedMedia', {features: [feature]});
+                await rig.page.goto(rig.url);
+                await rig.page.waitForFunction(() => window.harkimus?.running(), null, {timeout: 10000});
+                await fastTime(rig);
+                await type(rig.cdp, 'xy');
+                await settled(rig.page);
+                return await rig.page.evaluate(() => {
+                    const {cells} = window.harkimus.screen;
+                    const i = cells.findIndex((cell) => (cell & 0xff) === 0x43 && (cell >> 8 & 0x7f) === 4);  // a "C"
+                    const context = document.getElementById('canvas').getContext('2d');
+                    const {data} = context.getImageData((i % 80) * 9, Math.floor(i / 80) * 16, 9, 16);
+                    const colours = new Set();
+                    for (let p = 0; p < data.length; p += 4) colours.add(`${data[p]},${data[p + 1]},${data[p + 2]}`);
+                    colours.delete('0,0,0');
+                    return [...colours].map((c) => c.split(',').map(Number));
+                });
+            } finally {
+                await rig.close();
+            }
+        };
+        const luminance = (rgb) => rgb.map((c) => c / 255).map((c) => c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4)
+            .reduce((sum, c, i) => sum + c * [0.2126, 0.7152, 0.0722][i], 0);
+        assert.deepEqual(await ink(null), [[0xaa, 0, 0]]);
+        for (const feature of [{name: 'prefers-contrast', value: 'more'}, {name: 'forced-colors', value: 'active'}]) {
+            const [colour, ...others] = await ink(feature);
+            assert.deepEqual(others, [], feature.name);
+            assert.ok((luminance(colour) + 0.05) / 0.05 >= 4.5, `${feature.name}: ${colour}`);
+            assert.ok(colour[0] > colour[1] && colour[0] > colour[2], `${feature.name}: still red, ${colour}`);
         }
     });
 
