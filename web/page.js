@@ -52,6 +52,8 @@ const WORDS = {
         notLoaded: (what) => `Peliä ei voitu ladata: ${what}`,
         separator: 'erotinviiva',
         frame: 'kehys',
+        confirmBreak: 'Lopeta peli?',
+        confirmLanguage: 'Alusta suomeksi?',
         screenText: 'Pelin ruutu tekstinä',
         leftGame: 'Näppäimet eivät enää ohjaa peliä.',
         keys: 'Pelin näppäimistö',
@@ -66,6 +68,8 @@ const WORDS = {
         notLoaded: (what) => `The game could not be loaded: ${what}`,
         separator: 'separator',
         frame: 'frame',
+        confirmBreak: 'End the game?',
+        confirmLanguage: 'Restart in English?',
         screenText: 'The game\'s screen as text',
         leftGame: 'The keys no longer go to the game.',
         keys: 'The game\'s keyboard',
@@ -156,6 +160,7 @@ const page = {
     },
     ended() {
         events = 0;
+        stopAsking();
         wait = -1;
         showTouchKeys();
         // The last picture stays, without a cursor: nothing waits for a key any more.
@@ -465,7 +470,46 @@ for (const control of [$('touch'), $('break'), $('language'), $('view'), $('full
     });
 }
 
+// Break and the language switch end the game being played: while one runs, the first press
+// asks (the button says what a second press does), the second does it; anything else done in
+// between (a key for the game, a tap elsewhere, the focus moving on) takes the question back.
+let asking = null;  // the button that asks
+
+function stopAsking() {
+    if (!asking) return;
+    asking.classList.remove('asking');
+    asking.querySelector('.question')?.remove();
+    asking = null;
+}
+
+document.addEventListener('click', (e) => {
+    if (asking && !asking.contains(e.target)) stopAsking();
+}, {capture: true});
+document.addEventListener('keydown', (e) => {
+    if (asking && e.target !== asking) stopAsking();
+}, {capture: true});
+document.addEventListener('focusin', (e) => {
+    if (asking && e.target !== asking && e.target !== keys) stopAsking();
+});
+
+function askFirst(button, question, language) {
+    if (!events || asking === button) {
+        stopAsking();
+        return true;
+    }
+    stopAsking();
+    const span = document.createElement('span');
+    span.className = 'question';
+    span.lang = language;
+    span.textContent = question;
+    button.append(span);
+    button.classList.add('asking');
+    asking = button;
+    return false;
+}
+
 $('break').addEventListener('click', () => {
+    if (!askFirst($('break'), words().confirmBreak, document.documentElement.lang)) return;
     sendBreak();
     if (events) keys.focus();
 });
@@ -552,13 +596,15 @@ function setLanguage(language, {remember = true} = {}) {
 }
 
 $('language').addEventListener('click', () => {
+    const next = document.documentElement.lang === 'en' ? 'fi' : 'en';
+    if (!askFirst($('language'), WORDS[next].confirmLanguage, next)) return;
     // The choice made here wins over the address's from now on.
     const address = new URL(location.href);
     if (address.searchParams.has('lang')) {
         address.searchParams.delete('lang');
         history.replaceState(history.state, '', address);
     }
-    setLanguage(document.documentElement.lang === 'en' ? 'fi' : 'en');
+    setLanguage(next);
     if (events) keys.focus();
 });
 

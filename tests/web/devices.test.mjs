@@ -113,7 +113,7 @@ describe('every screen', () => {
         });
     }
 
-    it('a tap on the screen ends a pause, and the break key is a tap away', async () => {
+    it('a tap on the screen ends a pause, and the break key is two taps away', async () => {
         const rig = await openGame({...SCREENS.find((s) => s.width === 390), fast: false});
         try {
             const {page} = rig;
@@ -127,8 +127,13 @@ describe('every screen', () => {
             });
             await tap(page, '#screen');
             await waitFor('the pause to end', async () => (await screenText(page)).includes('1998'));
+            // A tap asks first; the question goes again by itself, and a second tap ends it.
+            await tap(page, '#break');
+            assert.equal(await page.evaluate(() => [document.getElementById('break').innerText, window.harkimus.running()])
+                .then(([label, running]) => `${label} ${running}`), 'Lopeta peli? true');
             await tap(page, '#break');
             await waitFor('the end', () => page.evaluate(() => !window.harkimus.running()));
+            assert.equal(await page.evaluate(() => document.getElementById('break').textContent), 'Break');
             assert.equal(await page.evaluate(() => document.getElementById('status').textContent), 'Peli on päättynyt.');
         } finally {
             await rig.close();

@@ -193,6 +193,8 @@ describe('leaving the game by keyboard', () => {
         assert.equal(await focused(), 'language');
         await waitFor('the focus loss said', () => page.evaluate(() =>
             document.getElementById('announcements').lastElementChild?.textContent === 'Näppäimet eivät enää ohjaa peliä.'));
+        await press(cdp, 'Enter');  // it asks first, and keeps the focus for the answer
+        assert.equal(await focused(), 'language');
         await press(cdp, 'Enter');
         await waitFor('the game in English', () => page.evaluate(() =>
             document.documentElement.lang === 'en' && window.harkimus.running() &&

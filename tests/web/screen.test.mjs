@@ -226,6 +226,7 @@ describe('the page', () => {
             check(await announced());
 
             await page.click('#language');
+            await page.click('#language');  // it asks first
             await waitFor('the English title', async () => (await screenText(page)) === golden('title_en'));
             const lines = await announced();
             check(lines);
@@ -257,6 +258,12 @@ describe('the page', () => {
             assert.equal(await page.evaluate(() => localStorage.getItem('harkimus.lang')), null);
             await type(rig.cdp, 'xy');
             await settled(page);
+            // While a game runs the switch asks first, in the language it switches to.
+            await page.click('#language');
+            assert.deepEqual(await page.evaluate(() => {
+                const question = document.querySelector('#language .question');
+                return [question?.textContent, question?.lang, window.harkimus.arguments()];
+            }), ['Alusta suomeksi?', 'fi', ['--lang', 'en']]);
             await page.click('#language');
             // The game being played starts again from its title, in Finnish.
             await waitFor('the title again', async () => (await screenText(page)) === golden('title'));
