@@ -8,10 +8,12 @@
 #include <cstdlib>
 #include <exception>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/options.hpp"
+#include "console/cp437.hpp"
 #include "engine/game_state.hpp"
 #include "plain/plain.hpp"
 #include "posix/charset.hpp"
@@ -19,6 +21,14 @@
 #include "terminal/terminal.hpp"
 
 namespace {
+
+using console::literals::operator""_cp437;
+
+// What --wait-at-end shows below the last picture, in the game's language (code page 437).
+std::string end_note(const story::Language& language) {
+    if (language.code == "en") return "The game is over. Press any key to leave.";
+    return std::string("Peli päättyi. Poistu painamalla mitä tahansa näppäintä."_cp437);
+}
 
 // Descriptors 0-2 are held before anything is opened, so that nothing the game opens (its
 // signal pipe, its own descriptor for the terminal) can take the place of a closed one and be
@@ -63,8 +73,9 @@ int run(int argc, char** argv) {
     if (!charset.warning.empty()) std::fprintf(stderr, "harkimus: %s\n", charset.warning.c_str());
     if (front_end == app::FrontEnd::plain)
         return plain::run_plain(STDIN_FILENO, STDOUT_FILENO, charset.charset, game);
-    return terminal::run_on_terminal(STDIN_FILENO, STDOUT_FILENO, charset.charset, game,
-                                     {parsed.options.colours});
+    return terminal::run_on_terminal(
+        STDIN_FILENO, STDOUT_FILENO, charset.charset, game,
+        {parsed.options.colours, parsed.options.wait_at_end ? end_note(language) : std::string()});
 }
 
 }  // namespace

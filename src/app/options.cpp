@@ -47,6 +47,8 @@ ParseResult parse_options(std::span<const std::string_view> arguments) {
             o.version = true;
         } else if (arg == "--plain") {
             o.plain = true;
+        } else if (arg == "--wait-at-end") {
+            o.wait_at_end = true;
         } else if (arg == "--charset") {
             const auto name = value();
             if (!name || name->empty()) return fail("option --charset needs a character set name");
@@ -85,6 +87,8 @@ std::string usage_text() {
            "                     is set and not empty, else from COLORTERM)\n"
            "  --lang CODE        the game's language: fi (Finnish, the default) or en\n"
            "                     (English)\n"
+           "  --wait-at-end      after the end, wait for a key before leaving (for a\n"
+           "                     window opened for the game, as the desktop entry does)\n"
            "  -h, --help         show this help and exit\n"
            "  -V, --version      show the version and exit\n"
            "\n"
@@ -96,7 +100,7 @@ std::string usage_text() {
            "  byte where \\ needs AltGr). Ctrl-C is an ordinary key here.\n"
            "\n"
            "Exit status: 0 when the game ends, by the game or by the break key; 2 for an\n"
-           "unknown option.\n"
+           "option not understood.\n"
            "\n"
            "More in the manual page: man 6 harkimus\n";
 }

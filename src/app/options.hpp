@@ -18,6 +18,8 @@ struct Options {
     std::optional<std::string> charset = {};   // --charset NAME: the terminal's character set
     std::optional<terminal::ColourMode> colours = {};  // --colors mono|16|256|truecolor
     std::optional<std::string> language = {};  // --lang CODE: one of story::languages()
+    // --wait-at-end: after the end, a key is waited for before leaving
+    bool wait_at_end = false;
 };
 
 struct ParseResult {

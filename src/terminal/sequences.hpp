@@ -27,7 +27,8 @@
 //   CSI n ; m H    CUP      cursor to row n, column m (1 if left out)     ECMA-48 8.3.21
 //   CSI 2 J        ED       erase the whole screen (the size notice)      ECMA-48 8.3.39
 //   LF             LF       next line; on the last row pushes the old     ECMA-48 8.3.74
-//                           screen into the scrollback
+//                           screen into the scrollback (at the start,
+//                           and below a picture that ends on it)
 //
 // CSI is the 7-bit Control Sequence Introducer ESC [ (ECMA-48 8.3.16).
 #pragma once
@@ -61,6 +62,14 @@ inline std::string cursor_position(int row, int column) {
     if (column != 1) s += ';' + std::to_string(column);
     s += 'H';
     return s;
+}
+
+// The cursor to the start of the line below row `row` of a terminal of `rows` rows, once the
+// scroll region is the whole screen again: below the last row that is a line feed there, which
+// scrolls the screen once. Row 0 is above the first: the line below it is row 1.
+inline std::string start_of_line_below(int row, int rows) {
+    if (row < rows) return cursor_position(row + 1, 1);
+    return cursor_position(rows, 1) + '\n';
 }
 
 // An output mode of the game's: the bytes that set it and the bytes that undo it.

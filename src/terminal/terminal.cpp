@@ -3,9 +3,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "posix/charset.hpp"
 #include "posix/output.hpp"
@@ -40,6 +42,7 @@ class TerminalRun {
   public:
     TerminalRun(int in_fd, int out_fd, Capabilities capabilities, const posix::Charset& charset)
         : in_fd_(in_fd),
+          charset_(charset),
           output_(out_fd),
           session_(in_fd, output_, capabilities.cursor_shape_and_keyboard_query),
           display_(
@@ -56,12 +59,12 @@ class TerminalRun {
                       .resumed =
                           [this] {
                               session_.reapply_input_mode();
-                              display_.repaint();
+                              repaint();
                           },
                       // A storm of resizes that change nothing repaints nothing.
                       .resized =
                           [this, in_fd, out_fd] {
-                              if (query_size(out_fd, in_fd) != display_.size()) display_.repaint();
+                              if (query_size(out_fd, in_fd) != display_.size()) repaint();
                           },
                       .held = [this] { return display_.too_small(); },
                       // Over a slow link the answer comes after the first frame: the protocol
@@ -105,6 +108,22 @@ class TerminalRun {
     // Once finished: a signal that ended the game and ends the process too does it now.
     void end_by_ending_signal() const { signals_.end_by_ending_signal(); }
 
+    // After the game's end (--wait-at-end): `note` below the picture, then a key typed after
+    // it appeared. Keys typed before were meant for the game, and would close the window
+    // unseen. Not after a signal's break (a hang-up, a kill), nor once input or output is gone:
+    // nobody is there to answer.
+    void wait_at_end(const std::string& note) {
+        if (signals_.break_pending() || keyboard_.closed() || output_.dead()) return;
+        keyboard_.clear();
+        keyboard_.clear_key_pressed();
+        events_.discard_pending();
+        end_note_ = note;
+        show_end_note();
+        // Any key that goes down, Shift alone or the break key included, as in a pause.
+        while (!keyboard_.key_pressed() && !keyboard_.break_requested() && !keyboard_.closed())
+            events_.wait(keyboard_, console::Awaited::key, std::nullopt);
+    }
+
     console::Keyboard& keyboard() { return keyboard_; }
     console::EventSource& events() { return events_; }
     console::Display& display() { return display_; }
@@ -115,10 +134,31 @@ class TerminalRun {
                                  session_.crash_reset(), session_.keyboard_flags());
     }
 
-    // The cursor goes where the game's last frame had it.
+    // The cursor goes below the picture (and the end's note), so that the shell's prompt
+    // does not write over it.
     void leave() {
-        const auto [row, column] = display_.cursor_on_terminal();
-        session_.leave(row, column);
+        session_.leave(end_note_.empty() ? display_.lowest_row_on_terminal() : end_note_row_,
+                       display_.size().rows);
+    }
+
+    // A full repaint erases everything beside the picture: the end's note, too.
+    void repaint() {
+        display_.repaint();
+        if (!end_note_.empty()) show_end_note();
+    }
+
+    // The note on the line below the picture, in the terminal's own colours, the whole screen
+    // scrolling (the picture's region would keep a note on its last row from showing).
+    void show_end_note() {
+        const int rows = display_.size().rows;
+        const int lowest = display_.lowest_row_on_terminal();
+        end_note_row_ = std::min(lowest + 1, rows);
+        std::string bytes(kSgrReset);
+        bytes += kScrollRegionReset;
+        bytes += start_of_line_below(lowest, rows);
+        charset_.encode(end_note_, bytes);
+        output_.queue(bytes);
+        output_.flush();
     }
 
     // SIGTSTP from outside: give the terminal back, stop, and take it over again on SIGCONT.
@@ -129,10 +169,13 @@ class TerminalRun {
     void suspend() {
         if (!signals_.stop(std::chrono::milliseconds(20), [this] { leave(); })) return;
         session_.enter();
-        display_.repaint();
+        repaint();
     }
 
     int in_fd_;
+    posix::Charset charset_;
+    std::string end_note_;  // shown once the game has ended, with --wait-at-end
+    int end_note_row_ = 0;  // the terminal row it stands on
     console::Keyboard keyboard_;
     posix::Output output_;
     posix::SignalPipe signals_;
@@ -162,6 +205,7 @@ int run_on_terminal(int in_fd, int out_fd, const posix::Charset& charset,
     try {
         game(console);
     } catch (const console::ProgramEnd& end) {
+        if (!options.end_note.empty()) run.wait_at_end(options.end_note);
         run.finish();
         // Keys typed past the end were read by the game: they go back for the shell where the
         // system allows it.

@@ -21,6 +21,8 @@ TEST(Options, UnderstoodForms) {
     EXPECT_TRUE(parse({"-h"}).options.help);
     EXPECT_TRUE(parse({"--version"}).options.version);
     EXPECT_TRUE(parse({"--plain"}).options.plain);
+    EXPECT_FALSE(parse({"--plain"}).options.wait_at_end);
+    EXPECT_TRUE(parse({"--lang", "en", "--wait-at-end"}).options.wait_at_end);
     EXPECT_EQ(parse({"--charset", "ISO-8859-15"}).options.charset, "ISO-8859-15");
     EXPECT_EQ(parse({"--charset=CP850"}).options.charset, "CP850");
     EXPECT_EQ(parse({"--colors", "256"}).options.colours, ColourMode::ansi256);
@@ -42,6 +44,7 @@ TEST(Options, WhatIsNotUnderstoodIsOneLineOfError) {
                                                     {"--colors", "8"},
                                                     {"--colors"},
                                                     {"--plain=yes"},
+                                                    {"--wait-at-end=yes"},
                                                     {"--plain", "--nope"}}) {
         const ParseResult r = parse(arguments);
         EXPECT_FALSE(r.error.empty()) << arguments.front();
