@@ -86,10 +86,10 @@ serve: web
 	node web/tools/serve.mjs $(WEB_BUILD)/site
 
 # The Debian package, in build-deb/packages/, with the game's debugging information beside it
-# (harkimus.debug, which the game names): built with Debian's build flags (hardening included), linked as Debian's policy
-# asks, the same bytes from the same commit wherever it is built (SOURCE_DATE_EPOCH), and
-# checked by lintian, which must find nothing at all, even pedantic; the desktop entry and the
-# AppStream file by their own validators.
+# (harkimus.debug, which the game names): built with Debian's build flags (hardening
+# included), linked as Debian's policy asks, the same bytes from the same commit wherever it is
+# built (SOURCE_DATE_EPOCH), and checked by lintian, which must find nothing at all, even
+# pedantic; the desktop entry and the AppStream file by their own validators.
 package: export SOURCE_DATE_EPOCH = $(EPOCH)
 package:
 	$(call install-packages,run package)
@@ -124,6 +124,8 @@ release: web
 	objcopy --only-keep-debug build-release/harkimus build-release/harkimus.debug
 	strip --strip-all -o build-release/$(RELEASE)/harkimus build-release/harkimus
 	cd build-release && objcopy --add-gnu-debuglink=harkimus.debug $(RELEASE)/harkimus
+	@# Control-flow protection cannot be had: Debian's static libstdc++ is built without it.
+	hardening-check --nocfprotection build-release/$(RELEASE)/harkimus
 	cp build-release/harkimus.6 LICENSE CHANGELOG.md build-release/$(RELEASE)/
 	cp packaging/README.release build-release/$(RELEASE)/README
 	find build-release/$(RELEASE) -type d -exec chmod 0755 {} + -o -type f -exec chmod 0644 {} +
