@@ -139,7 +139,7 @@ release: web
 # uncommitted), dated by it, as git archive makes it.
 dist:
 	@mkdir -p build-dist
-	git archive --format=tar.gz --prefix=$(RELEASE)/ -o build-dist/$(RELEASE).tar.gz HEAD
+	git -c tar.umask=0022 archive --format=tar.gz --prefix=$(RELEASE)/ -o build-dist/$(RELEASE).tar.gz HEAD
 	@echo "the source archive is build-dist/$(RELEASE).tar.gz"
 
 clean:
