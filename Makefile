@@ -14,9 +14,11 @@ INSTALL ?= 1
 VERSION := ${shell sed -n 's/^project(harkimus VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt}
 RELEASE = harkimus-$(VERSION)
 # What the package and the archives are dated by, so that the same sources give the same bytes:
-# the time of the last commit, or without git (a source archive) the release's date.
+# SOURCE_DATE_EPOCH where the caller sets it, else the time of the last commit, or without git
+# (a source archive) the release's date.
 RELEASE_DATE := ${shell sed -n 's/^set(HARKIMUS_RELEASE_DATE \(.*\))/\1/p' CMakeLists.txt}
-EPOCH := ${shell git log -1 --format=%ct 2>/dev/null || date -u -d $(RELEASE_DATE) +%s}
+EPOCH := $(or $(SOURCE_DATE_EPOCH),${shell git log -1 --format=%ct 2>/dev/null || \
+                                           date -u -d $(RELEASE_DATE) +%s})
 # Debian's build flags, hardening included, for the package and the release binary alike.
 BUILD_FLAGS = export DEB_BUILD_MAINT_OPTIONS=hardening=+all; \
 	CXXFLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
