@@ -104,7 +104,7 @@ constexpr Sequence kSequences[] = {
 };
 
 constexpr std::uint8_t kEsc = 27;
-constexpr std::uint8_t kBel = 7;  // ends an OSC, as xterm's control sequences allow
+constexpr std::uint8_t kBel = 7;         // ends an OSC, as xterm's control sequences allow
 constexpr std::uint8_t kBreakByte = 28;  // Ctrl-\ stands for Ctrl-Break
 constexpr std::uint8_t kBackspace = 8;
 constexpr std::uint8_t kDel = 127;
@@ -531,10 +531,10 @@ void KeyDecoder::mouse(std::uint8_t byte, std::vector<InputEvent>& out) {
 }
 
 // A control string's content is never stored, so however long it runs it holds nothing. It ends
-// with ST (ESC \, ECMA-48 8.3.143), and an OSC with BEL too; ESC with anything else ends it unfinished and begins
-// a new sequence, as in xterm. Any other control (Enter, the break key, Ctrl-C, DEL) cannot
-// belong to a terminal's string: it abandons the string and is decoded on its own, so that a
-// string left open never swallows the keys typed after it.
+// with ST (ESC \, ECMA-48 8.3.143), and an OSC with BEL too; ESC with anything else ends it
+// unfinished and begins a new sequence, as in xterm. Any other control (Enter, the break key,
+// Ctrl-C, DEL) cannot belong to a terminal's string: it abandons the string and is decoded on its
+// own, so that a string left open never swallows the keys typed after it.
 void KeyDecoder::control_string(std::uint8_t byte, std::vector<InputEvent>& out) {
     if (byte == kEsc) {
         state_ = State::string_escape;

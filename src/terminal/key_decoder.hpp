@@ -4,8 +4,8 @@
 // are decoded beside it, and the terminal's answers to the protocol query are noted, never
 // typed. Control strings (OSC, DCS, APC, PM, SOS: a colour report, a settings report, a
 // graphics reply that a program before the game asked for) are read up to their end and
-// dropped, never typed. Which key event a key gives with its modifiers, and how a paste is typed, are the PC
-// keyboard's rules (console/pc_keyboard.hpp), which the other front ends follow too.
+// dropped, never typed. Which key event a key gives with its modifiers, and how a paste is typed,
+// are the PC keyboard's rules (console/pc_keyboard.hpp), which the other front ends follow too.
 #pragma once
 
 #include <chrono>
@@ -87,7 +87,17 @@ class KeyDecoder {
     // reply: CSI ?, the start of a terminal's answer, which no key report has. control_string:
     // OSC, DCS, APC, PM or SOS, up to its end; string_escape: an ESC within one, which ends it
     // (ST is ESC \) or begins a new sequence.
-    enum class State { ground, escape, csi, ss3, reply, mouse, utf8, control_string, string_escape };
+    enum class State {
+        ground,
+        escape,
+        csi,
+        ss3,
+        reply,
+        mouse,
+        utf8,
+        control_string,
+        string_escape
+    };
 
     void ground(std::uint8_t byte, std::vector<InputEvent>& out);
     void escape(std::uint8_t byte, std::vector<InputEvent>& out);

@@ -36,7 +36,9 @@ class TerminalSession {
     void leave(int row, int column);
     // Runs as the terminal is handed back, once every reset has been written and with raw mode
     // still on: the last input can be read then without its being echoed.
-    void before_settings_back(std::function<void()> last_look) { last_look_ = std::move(last_look); }
+    void before_settings_back(std::function<void()> last_look) {
+        last_look_ = std::move(last_look);
+    }
 
     // After a stop that was not ours the shell may have put its own settings back.
     void reapply_input_mode();

@@ -154,7 +154,7 @@ class TerminalRun {
     TerminalDisplay display_;
     TerminalEvents events_;
     posix::UndoStack handlers_;  // the signal handlers, kept until everything else is undone
-    posix::UndoStack undo_;  // last member: unwound before anything it refers to is destroyed
+    posix::UndoStack undo_;      // last member: unwound before anything it refers to is destroyed
 };
 
 }  // namespace

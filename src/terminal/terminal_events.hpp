@@ -148,7 +148,7 @@ class TerminalEvents final : public console::EventSource {
     bool query_open_ = false;           // the keyboard protocol query is still unanswered
     bool protocol_due_ = false;         // a late answer came: Actions::keyboard_protocol is due
     bool attributes_due_ = false;       // the device attributes were asked for, not yet answered
-    std::optional<Steady::time_point> asked_at_;     // when they were asked for at start
+    std::optional<Steady::time_point> asked_at_;          // when they were asked for at start
     std::optional<std::chrono::nanoseconds> round_trip_;  // the start-up's question to answer
 };
 

@@ -556,10 +556,13 @@ def output_full_from_the_first_write(binary):
     t = Terminal(binary, stdout="/dev/full")
     try:
         took = t.wait_end(t.started, limit=TIMEOUT, what="the game to end by itself")
-        t.expect_status(0)
+        # A full disk is an error: said on standard error (the terminal here), status 1.
+        t.expect_status(1)
         t.expect_settings_as_before()
-        check(len(t.out) == 0, "output reached the terminal although it went to /dev/full")
-        return f"ended {took * 1000:.0f} ms after the start"
+        said = bytes(t.out)
+        check(said.startswith(b"harkimus: ") and said.count(b"\n") == 1 and b"\x1b" not in said,
+              f"the terminal shows {said[:80]!r}, not one line of standard error")
+        return f"ended {took * 1000:.0f} ms after the start: {said.decode(errors='replace').strip()}"
     finally:
         t.close()
 

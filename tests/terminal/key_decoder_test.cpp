@@ -438,7 +438,7 @@ TEST(KeyDecoder, AControlStringLeftOpenGivesWayToTheNextKey) {
         {"\033_Gi=1\x7f", {ch(8)}},
         {"\033Xtext\x03", {ch(3)}},
         {"\033^\033\033[B", {ch(27), sp(ext::kDown)}},  // ESC ESC: the second begins anew
-        {"\033P\a", {ch(7)}},                       // BEL ends only an OSC
+        {"\033P\a", {ch(7)}},                           // BEL ends only an OSC
         {"\033]" + std::string(5000, 'x') + "\033\\", {}},
         {"\033]" + std::string(5000, 'x') + "\ra", {ch(13), ch('a')}},
     };
@@ -466,7 +466,10 @@ TEST(KeyDecoder, HoldsALoneEscWhileAnAnswerIsAwaited) {
         {"ESC [ with no answer is Alt+[", {"\033["}, {sp(0)}, false},
         {"an Esc typed before the answer", {"\033\033[?62;22c"}, {ch(27)}, true},
         {"Esc and a key are that Alt key at once", {"\033x", "y"}, {sp(45), ch('y')}, false},
-        {"after the answer Esc is as quick as ever", {"\033[?62;22c\033", "x"}, chars("\033x"), true},
+        {"after the answer Esc is as quick as ever",
+         {"\033[?62;22c\033", "x"},
+         chars("\033x"),
+         true},
     };
     for (const Held& h : table) {
         SCOPED_TRACE(h.name);
@@ -687,13 +690,8 @@ TEST(KeyDecoder, PasteSurvivesPausesInsideItsEndMarker) {
 
 TEST(KeyDecoder, OverlongSequencesStayBounded) {
     const std::pair<std::string, std::string> table[] = {
-        {"\033[", "1"},
-        {"\033[", " "},
-        {"\033O", ";"},
-        {"\033[200~\033[", "2"},
-        {"\033]", "1"},
-        {"\033P", "\xc3\xa4"},
-        {"\033[200~\033_", "a"},
+        {"\033[", "1"}, {"\033[", " "},        {"\033O", ";"},          {"\033[200~\033[", "2"},
+        {"\033]", "1"}, {"\033P", "\xc3\xa4"}, {"\033[200~\033_", "a"},
     };
     for (const auto& [intro, filler] : table) {
         SCOPED_TRACE(testing::PrintToString(intro + filler));
@@ -735,10 +733,27 @@ void check_recovers(KeyDecoder& d, Events& out) {
 
 TEST(KeyDecoder, EveryByteAfterEveryPrefix) {
     const std::string prefixes[] = {
-        "",         "\033",      "\033[",         "\033O",          "\033[1;",       "\033[[",
-        "\033[M",   "\033[M !",  "\033[200",      "\xc3",           "\xe2\x82",      "\xf0\x9f\x98",
-        "\033\xe2", "\033[200~", "\033[200~\033", "\033[200~\033[", "\033[200~\xe2",
-        "\033]",    "\033]1;",   "\033P1$r\033", "\033[200~\033]",
+        "",
+        "\033",
+        "\033[",
+        "\033O",
+        "\033[1;",
+        "\033[[",
+        "\033[M",
+        "\033[M !",
+        "\033[200",
+        "\xc3",
+        "\xe2\x82",
+        "\xf0\x9f\x98",
+        "\033\xe2",
+        "\033[200~",
+        "\033[200~\033",
+        "\033[200~\033[",
+        "\033[200~\xe2",
+        "\033]",
+        "\033]1;",
+        "\033P1$r\033",
+        "\033[200~\033]",
     };
     for (const std::string& prefix : prefixes) {
         for (int b = 0; b < 256; ++b) {
