@@ -79,6 +79,8 @@ class TerminalRun {
                          [this] { return events_.take_while_stalled(keyboard_); });
         session_.push_into_scrollback(display_.size().rows);
         session_.before_settings_back([this] {
+            // A terminal that has stopped reading answers nothing: no wait for it.
+            if (output_.stalled() || output_.dead()) return;
             events_.end_input(keyboard_, [this] {
                 output_.queue(kAttributesQuery);
                 return output_.flush();

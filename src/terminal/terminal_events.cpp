@@ -125,7 +125,10 @@ bool TerminalEvents::await_keyboard_protocol(Keyboard& keyboard,
 void TerminalEvents::end_input(Keyboard& keyboard, const std::function<bool()>& ask_attributes) {
     if (!input_is_terminal_) return;
     const auto now = Steady::now();
-    const auto answer_by = now + kLateAnswer;
+    // Only an end that came soon after the question waits: a terminal that has not answered in
+    // twice kLateAnswer is a silent one, not waited for at every end.
+    const auto answer_by =
+        asked_at_ ? std::min(now + kLateAnswer, *asked_at_ + 2 * kLateAnswer) : now;
     const auto paste_by = now + KeyDecoder::kPasteTimeout;
     drain_while(keyboard, [&]() -> std::optional<Steady::time_point> {
         if (decoder_.in_paste()) return paste_by;

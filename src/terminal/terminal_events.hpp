@@ -83,7 +83,8 @@ class TerminalEvents final : public console::EventSource {
     // that nothing read now is echoed: takes in what has come, the rest of a paste under way
     // (it is the game's, however far past the end it runs) and the answer to the start-up
     // query if it is still open (a terminal that answers late, after a quick end), waiting at
-    // most kLateAnswer for the answer and kPasteTimeout for the paste. Then, where the terminal
+    // most kLateAnswer for the answer (and never past twice that from the question) and
+    // kPasteTimeout for the paste. Then, where the terminal
     // has answered before, `ask_attributes` asks again (true if it went out) and the answer is
     // awaited as long as a few of the start-up's round trips, within kLateAnswer and
     // KeyDecoder::kAnswerTimeout: once the terminal has answered it has taken every byte
