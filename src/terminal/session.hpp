@@ -6,6 +6,7 @@
 
 #include <termios.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -34,6 +35,11 @@ class TerminalSession {
     // Undoes every mode; the cursor is left at the start of the line below row `lowest` of the
     // terminal's `rows` (see start_of_line_below), under the picture.
     void leave(int lowest, int rows);
+    // Runs as the terminal is handed back, once every reset has been written and with raw mode
+    // still on: the last input can be read then without its being echoed.
+    void before_settings_back(std::function<void()> last_look) {
+        last_look_ = std::move(last_look);
+    }
 
     // After a stop that was not ours the shell may have put its own settings back.
     void reapply_input_mode();
@@ -57,6 +63,7 @@ class TerminalSession {
     bool keyboard_flags_ = false;
     std::optional<termios> saved_;
     termios raw_{};
+    std::function<void()> last_look_;
     posix::UndoStack undo_;
     int lowest_row_ = 0;
     int rows_ = 25;
