@@ -9,15 +9,23 @@
 namespace app {
 namespace {
 
-ParseResult parse(std::vector<std::string_view> arguments) {
-    return parse_options(arguments);
+// What was understood, and the error as the English words say it ("" for none).
+struct Parsed {
+    Options options;
+    std::string error;
+};
+
+Parsed parse(std::vector<std::string_view> arguments) {
+    const ParseResult r = parse_options(arguments);
+    return {r.options,
+            r.error ? error_message(*r.error, *story::find_language("en")) : std::string()};
 }
 
 TEST(LangOption, TakesTheCodeOfEveryLanguageInBothForms) {
     EXPECT_EQ(parse({}).options.language, std::nullopt);
     EXPECT_EQ(parse({"--lang", "en"}).options.language, "en");
     EXPECT_EQ(parse({"--lang=fi"}).options.language, "fi");
-    const ParseResult with_plain = parse({"--plain", "--lang", "en", "--colors", "16"});
+    const Parsed with_plain = parse({"--plain", "--lang", "en", "--colors", "16"});
     EXPECT_EQ(with_plain.error, "");
     EXPECT_EQ(with_plain.options.language, "en");
     EXPECT_TRUE(with_plain.options.plain);
@@ -34,7 +42,7 @@ TEST(LangOption, AnythingElseIsAnErrorThatNamesTheCodes) {
 }
 
 TEST(LangOption, HelpNamesIt) {
-    EXPECT_NE(usage_text().find("--lang CODE"), std::string::npos);
+    EXPECT_NE(usage_text(*story::find_language("en")).find("--lang CODE"), std::string::npos);
 }
 
 }  // namespace
