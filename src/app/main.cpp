@@ -91,7 +91,7 @@ int run(const app::ParseResult& parsed, const story::Language& language) {
     if (front_end == app::FrontEnd::plain)
         return plain::run_plain(STDIN_FILENO, STDOUT_FILENO, charset.charset, game);
     return terminal::run_on_terminal(STDIN_FILENO, STDOUT_FILENO, charset.charset, game,
-                                     {parsed.options.colours});
+                                     {parsed.options.colours, &language});
 }
 
 }  // namespace

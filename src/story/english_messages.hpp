@@ -43,6 +43,7 @@ inline constexpr Messages kEnglishMessages{
 .unknown_charset = "unknown character set \"{}\", using UTF-8"_cp437,
 .cannot_write = "cannot write to standard output: {}"_cp437,
 .unexpected_error = "unexpected error"_cp437,
+.not_a_terminal = "output is not a terminal; the terminal front end will not draw on it"_cp437,
 
 .size_notice = {{
     {"Please make the terminal at least 80x24 characters (now\u00A0{})."_cp437,

@@ -44,6 +44,7 @@ inline constexpr Messages kFinnishMessages{
 .unknown_charset = "tuntematon merkistö \"{}\", käytetään UTF-8:aa"_cp437,
 .cannot_write = "vakiotulosteeseen ei voi kirjoittaa: {}"_cp437,
 .unexpected_error = "odottamaton virhe"_cp437,
+.not_a_terminal = "tuloste ei ole pääte; päätteen käyttöliittymä ei piirrä siihen"_cp437,
 
 .size_notice = {{
     {"Suurenna pääteikkuna vähintään 80x24 merkin kokoiseksi (nyt\u00A0{})."_cp437,

@@ -30,6 +30,8 @@ struct Messages {
     // "{}": what went wrong, as the C library says it.
     std::string_view cannot_write;
     std::string_view unexpected_error;
+    // The terminal front end asked to draw where there is no terminal.
+    std::string_view not_a_terminal;
 
     // The size notice, from the fullest wording to the shortest, each a few sentences ("" for
     // none): "{}" is the terminal's size now, as 70x20.

@@ -8,6 +8,7 @@
 
 #include "console/console.hpp"
 #include "posix/charset.hpp"
+#include "story/language.hpp"
 #include "terminal/capabilities.hpp"
 
 namespace terminal {
@@ -16,6 +17,8 @@ namespace terminal {
 // (capabilities.hpp).
 struct Options {
     std::optional<ColourMode> colours;  // --colors, instead of COLORTERM
+    // The run's language, for the program's own words (story/messages.hpp); null: the default.
+    const story::Language* language = nullptr;
 };
 
 // Runs `game` on the terminal at in_fd/out_fd, which types and shows `charset`; returns the exit

@@ -5,21 +5,13 @@
 #include <vector>
 
 #include "app/options.hpp"
+#include "app/parsed.hpp"
 
 namespace app {
 namespace {
 
-// What was understood, and the error as the English words say it ("" for none).
-struct Parsed {
-    Options options;
-    std::string error;
-};
-
-Parsed parse(std::vector<std::string_view> arguments) {
-    const ParseResult r = parse_options(arguments);
-    return {r.options,
-            r.error ? error_message(*r.error, *story::find_language("en")) : std::string()};
-}
+using test_support::parse;
+using test_support::Parsed;
 
 TEST(LangOption, TakesTheCodeOfEveryLanguageInBothForms) {
     EXPECT_EQ(parse({}).options.language, std::nullopt);

@@ -61,7 +61,9 @@ std::string lower(std::string_view s) {
 
 const Option* option_spelt(std::string_view spelling) {
     for (const Option& option : option_table())
-        if (std::ranges::find(option.spellings, spelling) != option.spellings.end()) return &option;
+        if (std::find(option.spellings.begin(), option.spellings.end(), spelling) !=
+            option.spellings.end())
+            return &option;
     return nullptr;
 }
 
@@ -85,7 +87,7 @@ TEST(ManualPage, ItsOptionsAreTheTablesSpellingsAndValues) {
         for (std::string_view s : option.spellings)
             if (!s.empty()) want.emplace_back(s);
         if (option.takes_value()) want.push_back(lower(option.value.en));
-        const auto at = std::ranges::find(headings, want);
+        const auto at = std::find(headings.begin(), headings.end(), want);
         EXPECT_TRUE(at != headings.end())
             << "OPTIONS has no heading " << ::testing::PrintToString(want);
         if (at != headings.end()) headings.erase(at);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/parsed.hpp"
 #include "app/project.hpp"
 #include "console/cp437.hpp"
 #include "story/messages.hpp"
@@ -17,17 +18,8 @@ namespace {
 
 using terminal::ColourMode;
 
-// What was understood, and the error as the English words say it ("" for none).
-struct Parsed {
-    Options options;
-    std::string error;
-};
-
-Parsed parse(std::vector<std::string_view> arguments) {
-    const ParseResult r = parse_options(arguments);
-    return {r.options,
-            r.error ? error_message(*r.error, *story::find_language("en")) : std::string()};
-}
+using test_support::parse;
+using test_support::Parsed;
 
 TEST(Options, UnderstoodForms) {
     EXPECT_TRUE(parse({}).error.empty());
