@@ -44,8 +44,8 @@ std::optional<std::string_view> environment(const char* name) {
 }
 
 // Nothing has touched the terminal yet when these are said: answers and errors go out as plain
-// lines, in the run's language and the terminal's character set.
-// Line ends stay line ends: the charset would show byte 10 as the code page's glyph.
+// lines, in the run's language and the terminal's character set, line ends as line ends (the
+// charset would show byte 10 as the code page's glyph).
 void say(std::FILE* stream, std::string_view cp437, const posix::Charset& charset) {
     std::string bytes;
     for (std::size_t start = 0; start <= cp437.size();) {
@@ -63,13 +63,13 @@ void say_error(std::string_view cp437, const posix::Charset& charset) {
 
 // Start-up and the game, on the terminal or as plain text.
 int run(const app::ParseResult& parsed, const story::Language& language) {
-    // Said before a terminal is taken over, so that it stays readable in the scrollback.
     const posix::CharsetChoice charset = posix::charset_for_run(parsed.options.charset);
     const story::Messages& words = *language.messages;
     if (parsed.error) {
         say_error(app::error_message(*parsed.error, language), charset.charset);
         return 2;
     }
+    // Said before a terminal is taken over, so that it stays readable in the scrollback.
     if (!charset.unknown.empty())
         say_error(story::fill(words.unknown_charset, {charset.unknown}), charset.charset);
     if (parsed.options.help || parsed.options.version) {
