@@ -16,7 +16,9 @@
 //   CSI c          DA1      primary device attributes, asked after the    ECMA-48 8.3.24
 //                           query: every terminal answers it, so an
 //                           answer without a flags answer before it
-//                           means no keyboard protocol
+//                           means no keyboard protocol; asked again
+//                           behind the resets at the end, where its
+//                           answer says the terminal has taken them
 //   CSI > 25 u     -        push flags 1 + 8 + 16: every key as an        kitty keyboard
 //                           escape code with its text, modifiers alone    protocol
 //                           included (no event types: a held key
@@ -51,6 +53,7 @@ inline constexpr std::string_view kEraseScreen = "\x1b[2J";
 inline constexpr std::string_view kUnderlineCursor = "\x1b[3 q";
 inline constexpr std::string_view kDefaultCursor = "\x1b[0 q";
 inline constexpr std::string_view kKeyboardQuery = "\x1b[?u\x1b[c";
+inline constexpr std::string_view kAttributesQuery = "\x1b[c";
 inline constexpr std::string_view kPushKeyboardFlags = "\x1b[>25u";
 inline constexpr std::string_view kPopKeyboardFlags = "\x1b[<u";
 

@@ -36,6 +36,7 @@ void TerminalSession::enter() {
     if (saved_ && ::tcsetattr(in_fd_, TCSANOW, &raw_mode()) == 0) {
         undo_.push([this] {
             output_.flush();
+            if (last_look_) last_look_();
             ::tcsetattr(in_fd_, TCSANOW, &*saved_);
         });
     }

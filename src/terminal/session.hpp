@@ -6,6 +6,7 @@
 
 #include <termios.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -33,6 +34,11 @@ class TerminalSession {
     void enter();
     // Undoes every mode; the cursor is left at (row, column), where the game left it.
     void leave(int row, int column);
+    // Runs as the terminal is handed back, once every reset has been written and with raw mode
+    // still on: the last input can be read then without its being echoed.
+    void before_settings_back(std::function<void()> last_look) {
+        last_look_ = std::move(last_look);
+    }
 
     // After a stop that was not ours the shell may have put its own settings back.
     void reapply_input_mode();
@@ -56,6 +62,7 @@ class TerminalSession {
     bool keyboard_flags_ = false;
     std::optional<termios> saved_;
     termios raw_{};
+    std::function<void()> last_look_;
     posix::UndoStack undo_;
     int final_row_ = 1;
     int final_column_ = 1;

@@ -75,11 +75,19 @@ class TerminalRun {
                           },
                   }) {
         events_.set_charset(charset);
-        signals_.install(undo_);
+        signals_.install(handlers_);
         // A terminal that stops reading holds the output; a break still ends the wait.
         output_.on_stall({signals_.read_fd(), in_fd},
                          [this] { return events_.take_while_stalled(keyboard_); });
         session_.push_into_scrollback(display_.size().rows);
+        session_.before_settings_back([this] {
+            // A terminal that has stopped reading answers nothing: no wait for it.
+            if (output_.stalled() || output_.dead()) return;
+            events_.end_input(keyboard_, [this] {
+                output_.queue(kAttributesQuery);
+                return output_.flush();
+            });
+        });
         session_.enter();
         display_.set_line_feed(line_feed_of(out_fd));
         arm_crash();
@@ -101,7 +109,15 @@ class TerminalRun {
     }
     TerminalRun(const TerminalRun&) = delete;
     TerminalRun& operator=(const TerminalRun&) = delete;
-    ~TerminalRun() { finish(); }
+    // The handlers go last of all. The terminal's own signal keys are held off first, for the
+    // little that is left of the process: a Ctrl-\, Ctrl-C or Ctrl-Z typed right behind the
+    // break (a link that bunches keys) becomes a signal once the settings are back, and must
+    // neither end the process by its default (with a core) nor stop it.
+    ~TerminalRun() {
+        finish();
+        posix::hold_terminal_signals();
+        handlers_.unwind();
+    }
 
     void finish() { undo_.unwind(); }
     // Once finished: a signal that ended the game and ends the process too does it now.
@@ -141,7 +157,8 @@ class TerminalRun {
     TerminalSession session_;
     TerminalDisplay display_;
     TerminalEvents events_;
-    posix::UndoStack undo_;  // last member: unwound before anything it refers to is destroyed
+    posix::UndoStack handlers_;  // the signal handlers, kept until everything else is undone
+    posix::UndoStack undo_;      // last member: unwound before anything it refers to is destroyed
 };
 
 }  // namespace
@@ -165,10 +182,8 @@ int run_on_terminal(int in_fd, int out_fd, const posix::Charset& charset,
     try {
         game(console);
     } catch (const console::ProgramEnd& end) {
+        // Keys typed past the end were read by the game: they go with it.
         run.finish();
-        // Keys typed past the end were read by the game: they go back for the shell where the
-        // system allows it.
-        give_back_keys(in_fd, run.keyboard(), charset);
         run.end_by_ending_signal();
         return end.status;
     } catch (...) {
