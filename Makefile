@@ -10,6 +10,8 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # WebAssembly).
 WEB_TESTS ?= 1
 INSTALL ?= 1
+# The game's arguments for make run: make run ARGS="--lang en".
+ARGS ?=
 # The version, from its one place (the project line of CMakeLists.txt).
 VERSION := ${shell sed -n 's/^project(harkimus VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt}
 RELEASE = harkimus-$(VERSION)
@@ -43,7 +45,7 @@ run:
 	$(call install-packages,run)
 	@$(MAKE) --no-print-directory configure
 	cmake --build $(BUILD) -j $(JOBS) --target harkimus
-	./$(BUILD)/harkimus
+	./$(BUILD)/harkimus $(ARGS)
 
 # Every test: the native build's, then (unless WEB_TESTS=0) the web build's, in its own tree.
 # A web build that cannot be made fails the run after the native tests have been run.

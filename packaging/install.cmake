@@ -5,8 +5,7 @@
 # HARKIMUS_ICONS), its AppStream description and the licence.
 set(CMAKE_INSTALL_BINDIR games CACHE PATH "Where the game goes (games/, as Debian has it)")
 include(GNUInstallDirs)
-# The reverse-DNS name AppStream and the desktop entry are known by.
-set(HARKIMUS_APP_ID org.example.harkimus)
+# HARKIMUS_APP_ID, the maintainer and the home page are set at the top of CMakeLists.txt.
 option(HARKIMUS_DEBIAN_DOCS "Install the copyright and changelog files a Debian package holds"
        OFF)
 option(HARKIMUS_ICONS "Draw the desktop entry's icon (needs node and Debian's console-data)" OFF)
@@ -99,8 +98,8 @@ endif()
 # Debian's build flags).
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME harkimus)
-set(CPACK_PACKAGE_VENDOR "The harkimus developers")
-set(CPACK_PACKAGE_CONTACT "The harkimus developers <harkimus@example.org>")
+set(CPACK_PACKAGE_VENDOR "${HARKIMUS_MAINTAINER}")
+set(CPACK_PACKAGE_CONTACT "${HARKIMUS_MAINTAINER} <${HARKIMUS_MAINTAINER_EMAIL}>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Finnish text adventure from 1998 on a colour text screen")
 set(CPACK_PACKAGE_DESCRIPTION
     "Harkimus - Tekstiseikkailusarja OSA II is the second episode of a small
@@ -112,7 +111,7 @@ rent a camel and cross the desert.
 The game runs in a terminal on an emulated 80x25 colour text screen with
 the glyphs of code page 437, or as plain text for screen readers and
 scripts.")
-set(CPACK_PACKAGE_HOMEPAGE_URL https://harkimus.example.org/)
+set(CPACK_PACKAGE_HOMEPAGE_URL ${HARKIMUS_HOME_PAGE})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # The package's game is stripped at install (above), not by CPack.
 set(CPACK_STRIP_FILES OFF)

@@ -2,7 +2,7 @@
 # that a release never goes out with the notes of the one before.
 #
 #   cmake -DCHANGELOG=CHANGELOG.md -DVERSION=2.0 -DDATE=2026-12-24 -P changelog.cmake
-# What is done towards the next release gathers in an "Unreleased" entry above it.
+# Above it an "## Unreleased" entry may gather what the next release will hold.
 file(STRINGS ${CHANGELOG} headings REGEX "^## ")
 list(GET headings 0 newest)
 if(newest STREQUAL "## Unreleased")

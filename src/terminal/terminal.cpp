@@ -13,6 +13,7 @@
 #include "posix/output.hpp"
 #include "posix/signals.hpp"
 #include "posix/undo_stack.hpp"
+#include "story/messages.hpp"
 #include "terminal/sequences.hpp"
 #include "terminal/session.hpp"
 #include "terminal/terminal_display.hpp"
@@ -207,10 +208,11 @@ class TerminalRun {
 int run_on_terminal(int in_fd, int out_fd, const posix::Charset& charset,
                     const std::function<void(console::Console&)>& game, const Options& options) {
     if (!::isatty(out_fd)) {
-        std::fputs(
-            "harkimus: output is not a terminal; the terminal front end will not draw "
-            "on it\n",
-            stderr);
+        const story::Language& language =
+            options.language ? *options.language : story::default_language();
+        std::string line;
+        charset.encode("harkimus: " + std::string(language.messages->not_a_terminal), line);
+        std::fputs((line + "\n").c_str(), stderr);
         return 1;
     }
     const Capabilities capabilities =

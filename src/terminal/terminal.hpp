@@ -9,6 +9,7 @@
 
 #include "console/console.hpp"
 #include "posix/charset.hpp"
+#include "story/language.hpp"
 #include "terminal/capabilities.hpp"
 
 namespace terminal {
@@ -17,6 +18,8 @@ namespace terminal {
 // (capabilities.hpp).
 struct Options {
     std::optional<ColourMode> colours;  // --colors, instead of COLORTERM
+    // The run's language, for the program's own words (story/messages.hpp); null: the default.
+    const story::Language* language = nullptr;
     // --wait-at-end: at the end (the game's, or the break key's) this note (code page 437) is
     // shown below the picture and a key is waited for before the terminal is given back, so
     // that a window opened for the game does not close over its last picture. Empty: no wait.
