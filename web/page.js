@@ -25,6 +25,7 @@
 //   Web Storage): the language asked for, and the one chosen; navigator.serviceWorker
 //   (Service Workers) registers sw.js, which keeps the site for playing offline.
 import {PALETTE, VgaScreen, readable} from './vga.js';
+import {WORDS} from './words.js';
 
 // The modifier bits of web::modifier (src/web/key_translation.hpp).
 const SHIFT = 1, CTRL = 2, ALT = 4, META = 8, ALT_GRAPH = 16;
@@ -44,41 +45,6 @@ const DECORATION = /^[^\p{L}\p{N}]*$/u;
 // An option prompt's letters: "COMMAND [A,B,X]? ".
 const OPTIONS = /\[([^\]]*)\]\? *$/;
 
-// The page's own words; the rest of them are in index.html, in both languages.
-const WORDS = {
-    fi: {
-        ended: 'Peli on päättynyt.',
-        failed: (what) => `Peli päättyi virheeseen: ${what}`,
-        notLoaded: (what) => `Peliä ei voitu ladata: ${what}`,
-        separator: 'erotinviiva',
-        frame: 'kehys',
-        confirmBreak: 'Lopeta peli?',
-        confirmLanguage: 'Alusta suomeksi?',
-        screenText: 'Pelin ruutu tekstinä',
-        leftGame: 'Näppäimet eivät enää ohjaa peliä.',
-        keys: 'Pelin näppäimistö',
-        touch: 'Kosketusnäppäimet',
-        anyKey: 'Jatka (mikä tahansa näppäin)',
-        pause: 'Jatka',
-        keyboard: 'Kirjoita näppäimistöllä',
-    },
-    en: {
-        ended: 'The game has ended.',
-        failed: (what) => `The game ended in an error: ${what}`,
-        notLoaded: (what) => `The game could not be loaded: ${what}`,
-        separator: 'separator',
-        frame: 'frame',
-        confirmBreak: 'End the game?',
-        confirmLanguage: 'Restart in English?',
-        screenText: 'The game\'s screen as text',
-        leftGame: 'The keys no longer go to the game.',
-        keys: 'The game\'s keyboard',
-        touch: 'Touch keys',
-        anyKey: 'Continue (any key)',
-        pause: 'Continue',
-        keyboard: 'Type on the keyboard',
-    },
-};
 
 const $ = (id) => document.getElementById(id);
 const canvas = $('canvas');
