@@ -13,14 +13,18 @@
 // - paste (Clipboard API and events) and drop (HTML drag and drop): text typed as text, as a
 //   terminal's bracketed paste is.
 // - focus and blur (UI Events), visibilitychange (HTML, Page Visibility), resize and a
-//   resolution media query (CSSOM View), prefers-reduced-motion (Media Queries Level 5).
+//   resolution media query (CSSOM View), the visual viewport's resize (CSSOM View),
+//   prefers-reduced-motion, prefers-contrast and forced-colors (Media Queries Level 5),
+//   fullscreen (Fullscreen API).
 //   Resizing is index.html's (its fit), with pointer: coarse (Media Queries Level 4, in
 //   harkimus.css) for the room the touch keys take.
 // - click on the touch keys and the screen (UI Events; a tap on a touch screen is a click too):
 //   the touch keys are handed to the game as the keys they show, by the same path as a
-//   keyboard's; a click on the screen in a pause ends it as a modifier key alone does. The
-//   textarea's inputmode (HTML) asks for the system keyboard only where the game waits for
-//   free text.
+//   keyboard's; a click on the screen (or its text) in a pause ends it as a modifier key alone
+//   does, in a key wait it goes on as Space. The textarea's inputmode (HTML) asks for the
+//   system keyboard only where the game waits for free text. mousedown on the page's own
+//   buttons is kept from taking the focus from the game.
+// - Tab after Esc is left to the browser (its focus navigation): the way out of the game.
 // - the address's query (URL, URLSearchParams; History's replaceState) and localStorage (HTML
 //   Web Storage): the language asked for, and the one chosen; navigator.serviceWorker
 //   (Service Workers) registers sw.js, which keeps the site for playing offline.
@@ -416,6 +420,14 @@ $('view').addEventListener('click', () => {
 });
 // index.html's fit chooses the view first (its listener came first).
 window.addEventListener('resize', writeTextView);
+// The game as text fits the visual viewport: what an on-screen keyboard leaves of the height
+// (it may shrink the visual viewport alone, leaving the layout as it was), so that the prompt
+// stays in view above it.
+window.visualViewport?.addEventListener('resize', () => {
+    if (Math.abs(window.visualViewport.scale - 1) > 0.01) return;  // a pinch zoom, not a keyboard
+    document.documentElement.style.setProperty('--visible-height', `${window.visualViewport.height}px`);
+    writeTextView();
+});
 keys.addEventListener('focus', showFocus);
 keys.addEventListener('blur', () => {
     showFocus();
