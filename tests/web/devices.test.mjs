@@ -199,6 +199,18 @@ describe('a phone held upright', () => {
                     assert.ok(seen.keysAtBottom >= 0 && seen.keysAtBottom <= 24,
                               `the touch keys ${seen.keysAtBottom} px above the bottom edge`);
                 }
+                // An on-screen keyboard that takes half the height leaves it upright and as text,
+                // with the prompt in view above the keyboard.
+                await page.setViewportSize({width: screen.width, height: Math.round(screen.height / 2)});
+                await waitFor('the layout to follow', async () => (await reading(page, {...screen, height: screen.height / 2})).promptInView);
+                assert.equal((await fitsInView(page, screen)).view, 'text');
+                const squeezed = await reading(page, {...screen, height: screen.height / 2});
+                assert.equal(squeezed.sideways, false);
+                // Still the upright layout: the touch keys below the text, at the bottom edge.
+                assert.ok(squeezed.keysAtBottom >= 0 && squeezed.keysAtBottom <= 24,
+                          `the touch keys ${squeezed.keysAtBottom} px above the bottom edge`);
+                await page.setViewportSize({width: screen.width, height: screen.height});
+
                 // The VGA screen a tap away, the same game on it, and back.
                 const before = await screenText(page);
                 await tap(page, '#view');
