@@ -28,7 +28,8 @@ export const WORDS = {
         <code>COMMAND [A,B,X]?</code>. Kirjoita kirjain ja paina <kbd>Enter</kbd>.</li>
       <li><strong>Laita Caps Lock päälle:</strong> vain isot kirjaimet ovat komentoja, <kbd>a</kbd> ei ole <kbd>A</kbd>.</li>
       <li><kbd>Backspace</kbd> pyyhkii merkin, tauon voi ohittaa millä tahansa näppäimellä ja
-        <kbd>Ctrl</kbd>+<kbd>Pause</kbd>, <kbd>Ctrl</kbd>+<kbd>\\</kbd> tai <em>Break</em> lopettaa pelin heti.</li>
+        <kbd>Ctrl</kbd>+<kbd>Pause</kbd> tai <kbd>Ctrl</kbd>+<kbd>\\</kbd> lopettaa pelin heti; <em>Break</em>-painike
+        kysyy ensin.</li>
       <li>Pelistä pääsee pois näppäimistöllä painamalla <kbd>Esc</kbd> ja sitten <kbd>Tab</kbd>
         (tai <kbd>Shift</kbd>+<kbd>Tab</kbd>): Esc pyyhkii rivin, ja Tab vie sivun seuraavaan
         painikkeeseen. Pelkkä <kbd>Tab</kbd> kuuluu peliin.</li>
@@ -37,7 +38,8 @@ export const WORDS = {
         kohdasta, ja nimen kaltaiset vastaukset kirjoitetaan laitteen näppäimistöllä.
         Pystyasennossa puhelin näyttää pelin tekstinä; yläkulman <em>VGA-ruutu</em>-painike
         näyttää sen VGA-ruudulla.</li>
-      <li>Yläkulman painike vaihtaa sivun ja pelin kielen suomen ja englannin välillä.</li>
+      <li>Yläkulman painike vaihtaa sivun ja pelin kielen suomen ja englannin välillä; kesken pelin
+        se kysyy ensin, sillä peli alkaa alusta.</li>
     </ul>
     <p><a href="fonts.txt">Fontin lisenssi</a></p>
 `,
@@ -78,7 +80,7 @@ export const WORDS = {
         <code>COMMAND [A,B,X]?</code>. Type the letter and press <kbd>Enter</kbd>.</li>
       <li><strong>Turn Caps Lock on:</strong> only capital letters are commands, <kbd>a</kbd> is not <kbd>A</kbd>.</li>
       <li><kbd>Backspace</kbd> erases, any key ends a pause, and <kbd>Ctrl</kbd>+<kbd>Pause</kbd>,
-        <kbd>Ctrl</kbd>+<kbd>\\</kbd> or <em>Break</em> ends the game at once.</li>
+        <kbd>Ctrl</kbd>+<kbd>\\</kbd> ends the game at once; the <em>Break</em> button asks first.</li>
       <li>To leave the game by keyboard press <kbd>Esc</kbd>, then <kbd>Tab</kbd> (or
         <kbd>Shift</kbd>+<kbd>Tab</kbd>): Esc erases the line, and the Tab moves on to the page's
         next button. <kbd>Tab</kbd> alone is the game's.</li>
@@ -86,7 +88,8 @@ export const WORDS = {
         on its side); a tap on the screen goes on from a pause or a key wait, and answers such as
         a name are typed on the device's keyboard. A phone held upright shows the game as text;
         the <em>VGA screen</em> button at the top shows it on the VGA screen.</li>
-      <li>The button at the top switches the page and the game between Finnish and English.</li>
+      <li>The button at the top switches the page and the game between Finnish and English; during a
+        game it asks first, as the game starts again.</li>
     </ul>
     <p><a href="fonts.txt">The font's licence</a></p>
 `,
