@@ -240,6 +240,30 @@ describe('the page', () => {
         }
     });
 
+    it('tells a screen reader what a touch screen does: the notice read, "Tap", the screen\'s text named after the input',
+       async () => {
+        const rig = await openGame({width: 390, height: 844, touch: true, scale: 3});
+        try {
+            const {page, cdp} = rig;
+            await page.evaluate(() => document.getElementById('keys').blur());
+            const {nodes} = await cdp.send('Accessibility.getFullAXTree');
+            const named = (name) => nodes.filter((n) => !n.ignored && n.name?.value === name);
+            const texts = nodes.filter((n) => !n.ignored && n.role?.value === 'StaticText').map((n) => n.name?.value);
+            assert.ok(texts.includes('Napauta'), 'the notice says "Napauta"');
+            assert.ok(!texts.includes('Napsauta'), 'and not "Napsauta"');
+            const [region] = named('Pelin ruutu tekstinä');
+            assert.ok(region, 'the screen\'s text is named');
+            const order = await page.evaluate(() => document.getElementById('keys').compareDocumentPosition(
+                document.getElementById('screen-text-region')) & Node.DOCUMENT_POSITION_FOLLOWING);
+            assert.ok(order, 'and comes after the game\'s input');
+            await waitFor('the focus loss said', () => page.evaluate(() =>
+                [...document.getElementById('announcements').children].some(
+                    (p) => p.textContent === 'Näppäimet eivät enää ohjaa peliä.')));
+        } finally {
+            await rig.close();
+        }
+    });
+
     it('speaks the browser\'s language, switches with the game, and remembers the choice', async () => {
         const rig = await openGame({locale: 'en-GB'});
         try {
