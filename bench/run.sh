@@ -34,4 +34,8 @@ run "$b/bench_paste" 8 3
 run "$b/bench_output_bytes"
 run "$b/bench_playthrough" "$build/harkimus" 3 20
 run "$b/bench_break_latency" "$build/harkimus" 20
+# Players at once over a local sshd, where OpenSSH is installed (half a minute more).
+if [ -x /usr/sbin/sshd ] || command -v sshd >/dev/null; then
+    run python3 "$src/bench/ssh_players.py" "$build/harkimus" 200
+fi
 exit $status

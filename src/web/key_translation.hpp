@@ -25,8 +25,9 @@ struct DomKey {
 struct KeyResult {
     std::vector<console::InputEvent> events;
     // The key is the game's: the page keeps it from the browser (no scrolling on space, no
-    // reload on F5, no focus move on Tab). Keys the game has no use for, and the browser's own
-    // shortcuts (paste, zoom, tab switching, anything with Meta), are left alone.
+    // reload on F5, no focus move on Tab; the page alone lets a Tab after Esc leave the game).
+    // Keys the game has no use for, and the browser's own shortcuts (paste, zoom, tab
+    // switching, anything with Meta), are left alone.
     bool take = false;
 };
 

@@ -1,0 +1,30 @@
+#include "story/messages.hpp"
+
+namespace story {
+
+std::string fill(std::string_view pattern, std::initializer_list<std::string_view> values) {
+    std::string out;
+    const std::string_view* value = values.begin();
+    for (std::size_t pos = 0;;) {
+        const std::size_t at = pattern.find("{}", pos);
+        if (at == std::string_view::npos || value == values.end()) {
+            out += pattern.substr(pos);
+            return out;
+        }
+        out += pattern.substr(pos, at - pos);
+        out += *value++;
+        pos = at + 2;
+    }
+}
+
+std::string idle_end_line(const Messages& words, std::chrono::seconds limit) {
+    const long long s = limit.count();
+    std::string amount = std::to_string(s) + " s";
+    if (s > 0 && s % 3600 == 0)
+        amount = std::to_string(s / 3600) + " h";
+    else if (s > 0 && s % 60 == 0)
+        amount = std::to_string(s / 60) + " min";
+    return fill(words.idle_end, {amount});
+}
+
+}  // namespace story
