@@ -27,7 +27,6 @@
 
 namespace {
 
-
 // Descriptors 0-2 are held before anything is opened, so that nothing the game opens (its
 // signal pipe, its own descriptor for the terminal) can take the place of a closed one and be
 // read as the keyboard or written as the screen. A closed one stays closed in effect: /dev/null
@@ -90,7 +89,8 @@ int run(const app::ParseResult& parsed, const story::Language& language) {
     engine::init_game_state(state);
     const std::chrono::seconds idle = parsed.options.idle_timeout;
     const auto game = [&state, &language, idle](console::Console& c) {
-        if (idle.count() > 0) c.set_idle_limit(idle, story::idle_end_line(*language.messages, idle));
+        if (idle.count() > 0)
+            c.set_idle_limit(idle, story::idle_end_line(*language.messages, idle));
         story::play(c, state, language);
     };
     const app::FrontEnd front_end =

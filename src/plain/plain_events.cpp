@@ -83,7 +83,8 @@ void PlainEvents::wait_until(Keyboard& keyboard, console::Awaited what,
         }
         const Steady::time_point before = Steady::now();
         read_input(what, timeout_ms(deadline));
-        if (!interactive_) virtual_now_ += std::chrono::duration_cast<Nanos>(Steady::now() - before);
+        if (!interactive_)
+            virtual_now_ += std::chrono::duration_cast<Nanos>(Steady::now() - before);
     }
 }
 

@@ -125,7 +125,8 @@ TEST(IdleLimit, TheWholeGameSaysWhyInItsLanguage) {
         SCOPED_TRACE(test.line);
         const story::Language& language = *story::find_language(test.code);
         fixture::Game game;
-        game.console.set_idle_limit(test.limit, story::idle_end_line(*language.messages, test.limit));
+        game.console.set_idle_limit(test.limit,
+                                    story::idle_end_line(*language.messages, test.limit));
         game.run_with("", [&] { story::play(game.console, game.state, language); });
         EXPECT_EQ(last_row(game), test.line);
         // The title's pauses, then the key wait under the frame.
