@@ -49,8 +49,12 @@ Nanos TerminalEvents::now() {
     return hold_.game_time(std::chrono::duration_cast<Nanos>(t - epoch_));
 }
 
-void TerminalEvents::update_hold() {
-    hold_.set_held(actions_.held(), std::chrono::duration_cast<Nanos>(Steady::now() - epoch_));
+// Only a pause's time stands still while the game is held. A wait for the player goes on
+// counting (its only deadline is the idle limit's): it is the player who must make the window
+// larger, and one who never does must not hold the game for ever.
+void TerminalEvents::update_hold(Until until) {
+    hold_.set_held(actions_.held() && until == Until::press,
+                   std::chrono::duration_cast<Nanos>(Steady::now() - epoch_));
 }
 
 void TerminalEvents::wait(Keyboard& keyboard, console::Awaited what,
@@ -179,6 +183,11 @@ void TerminalEvents::run(Keyboard& keyboard, std::optional<Nanos> deadline, Unti
         if (signals_.break_pending()) keyboard.request_break();
         if (keyboard.break_requested() || !input_open_) return true;
         if (hold_.held()) return false;
+        // Held in a wait for the player: no key is acted on unseen, but the deadline ends it
+        // if nothing at all has come.
+        if (until == Until::key && actions_.held())
+            return delivered_ == delivered_before && keyboard.empty() && deadline &&
+                   now() >= *deadline;
         // A key already in the keyboard counts too: a break check between the console's look
         // and this wait may have taken it in, and nothing new would come to end the wait.
         if (until == Until::press ? keyboard.key_pressed()
@@ -188,7 +197,7 @@ void TerminalEvents::run(Keyboard& keyboard, std::optional<Nanos> deadline, Unti
     };
     for (;;) {
         handle_signals(keyboard);
-        update_hold();
+        update_hold(until);
         take_typed(keyboard, Look::wait);
         if (done()) return;
         const std::optional<Nanos> end = hold_.held() ? std::nullopt : deadline;

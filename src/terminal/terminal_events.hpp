@@ -68,7 +68,7 @@ class TerminalEvents final : public console::EventSource {
     // The terminal types in this charset (UTF-8 unless told): bytes are read in it.
     void set_charset(Charset charset) { charset_ = std::move(charset); }
 
-    // The game's time stands still while it is held.
+    // The game's time, which stands still while a pause is held (see update_hold).
     Nanos now() override;
     void wait(Keyboard& keyboard, console::Awaited what, std::optional<Nanos> deadline) override;
     void discard_pending() override;
@@ -108,7 +108,7 @@ class TerminalEvents final : public console::EventSource {
     void take_break(Keyboard& keyboard);
     void begin_pause(Keyboard& keyboard);
     void run(Keyboard& keyboard, std::optional<Nanos> deadline, Until until);
-    void update_hold();
+    void update_hold(Until until);
     std::optional<Steady::time_point> wake_at(std::optional<Nanos> deadline) const;
     void arm_timer(std::optional<Steady::time_point> at);
     std::optional<Steady::time_point> settle_at() const;

@@ -6,7 +6,10 @@ is not the game (a command, a forwarding) is not to be had.
 usage: sshd_test.py BINARY RECIPE      (exit 77, a skip, where OpenSSH is not installed)
 """
 
+import fcntl
 import os
+import signal
+import struct
 import subprocess
 import sys
 import termios
@@ -82,6 +85,24 @@ def idle_player_is_ended(server):
         player.close()
 
 
+def small_window_is_no_shelter(server):
+    """A window too small for the game holds its pauses, not the idle limit: a client that
+    reports a tiny window and types nothing is ended all the same."""
+    player = local_sshd.Player(server)
+    try:
+        if not check(player.wait_for(b"<ENTeR>", TIMEOUT) is not None, "no title over ssh"):
+            return
+        at = len(player.output)
+        fcntl.ioctl(player.slave, termios.TIOCSWINSZ, struct.pack("HHHH", 10, 20, 0, 0))
+        player.process.send_signal(signal.SIGWINCH)  # the client tells the server the new size
+        check(player.wait_for(b"80x24", TIMEOUT, at) is not None, "no size notice in a tiny window")
+        check(player.wait_closed(TIMEOUT), "a tiny window held the game past its idle limit")
+        status = player.process.wait(timeout=TIMEOUT)
+        check(status == 0, f"ssh's status is {status} after the tiny window's idle end")
+    finally:
+        player.close()
+
+
 def only_the_game(server):
     # A command asked for is the game all the same (as plain text: there is no terminal),
     # which ends at the end of its input.
@@ -125,6 +146,7 @@ def main():
         return local_sshd.MISSING
     with local_sshd.LocalSshd(recipe, binary, IDLE) as server:
         idle_player_is_ended(server)
+        small_window_is_no_shelter(server)
         only_the_game(server)
         if failures:
             print("--- sshd's log:\n" + server.log_text()[-4000:])
