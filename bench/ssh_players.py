@@ -16,6 +16,7 @@ usage: bench/ssh_players.py BINARY N [N ...]     (e.g. build-bench/harkimus 100 
 import os
 import resource
 import selectors
+import signal
 import statistics
 import sys
 import time
@@ -168,6 +169,7 @@ def main():
         sys.exit(__doc__)
     if local_sshd.find_tools() is None:
         sys.exit("OpenSSH's sshd, ssh and ssh-keygen are needed (Debian: openssh-server)")
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped from outside"))
     soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
     resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
     with open("/proc/loadavg", encoding="utf-8") as f:

@@ -68,7 +68,8 @@ def idle_player_is_ended(server):
             return
         # A lower bound only: the game must not end before the player has been idle that long.
         check(time.monotonic() - prompt_seen >= IDLE - 0.5, "the game ended before the limit")
-        check(out.wait_closed(TIMEOUT), "the session did not end with the game")
+        if not check(out.wait_closed(TIMEOUT), "the session did not end with the game"):
+            return
         status = player.process.wait(timeout=TIMEOUT)
         check(status == 0, f"ssh's status is {status}, not the game's 0")
         stream = bytes(out.output)
@@ -96,9 +97,9 @@ def small_window_is_no_shelter(server):
         fcntl.ioctl(player.slave, termios.TIOCSWINSZ, struct.pack("HHHH", 10, 20, 0, 0))
         player.process.send_signal(signal.SIGWINCH)  # the client tells the server the new size
         check(player.wait_for(b"80x24", TIMEOUT, at) is not None, "no size notice in a tiny window")
-        check(player.wait_closed(TIMEOUT), "a tiny window held the game past its idle limit")
-        status = player.process.wait(timeout=TIMEOUT)
-        check(status == 0, f"ssh's status is {status} after the tiny window's idle end")
+        if check(player.wait_closed(TIMEOUT), "a tiny window held the game past its idle limit"):
+            status = player.process.wait(timeout=TIMEOUT)
+            check(status == 0, f"ssh's status is {status} after the tiny window's idle end")
     finally:
         player.close()
 
@@ -140,6 +141,8 @@ def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)
     binary, recipe = sys.argv[1], sys.argv[2]
+    # A test stopped from outside (ctest's timeout) still ends its sshd and its clients.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped from outside"))
     if local_sshd.find_tools() is None:
         print("OpenSSH's sshd, ssh or ssh-keygen is not installed (Debian: openssh-server, "
               "openssh-client): skipped")
