@@ -49,6 +49,8 @@ def recipe_for_test(recipe_text, user, binary, idle, keys):
         ("--idle-timeout 10m", f"--idle-timeout {idle}"),
         ("/etc/ssh/harkimus_authorized_keys", keys),
     ]
+    if os.environ.get("HARKIMUS_SANITIZED"):
+        replacements.append(("--as=67108864 ", ""))  # a sanitizer's shadow memory is vast
     for old, new in replacements:
         if old not in recipe_text:
             raise SystemExit(f"the recipe no longer has {old!r}: the test needs updating with it")
