@@ -1,6 +1,8 @@
 // The keyboard as the console sees it: the queue of key events typed ahead, the key-pressed
 // flag, the break request and the end of input. The game runs on one thread and front ends
-// fill this only from within the console's waits, so it is a plain queue.
+// fill this only on it: from within the console's waits, and from the display while it shows a
+// frame (the terminal's output, stalled by a terminal that takes no more, reads keys meanwhile);
+// so it is a plain queue.
 #pragma once
 
 #include <cstddef>
