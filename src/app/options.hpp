@@ -14,10 +14,10 @@ namespace app {
 struct Options {
     bool help = false;
     bool version = false;
-    bool plain = false;                        // --plain: text in reading order, no escape codes
-    std::optional<std::string> charset = {};   // --charset NAME: the terminal's character set
+    bool plain = false;                       // --plain: text in reading order, no escape codes
+    std::optional<std::string> charset = {};  // --charset NAME: the terminal's character set
     std::optional<terminal::ColourMode> colours = {};  // --colors mono|16|256|truecolor
-    std::optional<std::string> language = {};  // --lang CODE: one of story::languages()
+    std::optional<std::string> language = {};          // --lang CODE: one of story::languages()
 };
 
 struct ParseResult {

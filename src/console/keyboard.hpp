@@ -29,10 +29,10 @@ struct KeyEvent {
 namespace extended {
 inline constexpr std::uint8_t kUp = 72, kDown = 80, kLeft = 75, kRight = 77, kHome = 71, kEnd = 79,
                               kPageUp = 73, kPageDown = 81, kInsert = 82, kDelete = 83,
-                              kF1 = 59,  // F1-F10 are 59-68
-                              kF11 = 133, kF12 = 134,  // codes of their own, after the others
-                              kKeypad5 = 76,           // the number pad's 5 with Num Lock off
-                              kShiftTab = 15;
+                              kF1 = 59;                // F1-F10 are 59-68
+inline constexpr std::uint8_t kF11 = 133, kF12 = 134;  // codes of their own, after the others
+inline constexpr std::uint8_t kKeypad5 = 76;           // the number pad's 5 with Num Lock off
+inline constexpr std::uint8_t kShiftTab = 15;
 }  // namespace extended
 
 // The control characters that keys type and the game acts on (code page 437 bytes below 32, and

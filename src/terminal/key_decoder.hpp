@@ -3,8 +3,9 @@
 // the keys it knows live in one table in key_decoder.cpp (kSequences); the keys of the kitty
 // keyboard protocol (CSI ... u) are decoded beside it, from that protocol's own key numbers
 // (namespace kitty, and kKeypad for its number pad), and the terminal's answers to the
-// protocol query are noted, never typed. Which key event a key gives with its modifiers, and how a paste is typed, are the PC
-// keyboard's rules (console/pc_keyboard.hpp), which the other front ends follow too.
+// protocol query are noted, never typed. Which key event a key gives with its modifiers, and
+// how a paste is typed, are the PC keyboard's rules (console/pc_keyboard.hpp), which the other
+// front ends follow too.
 #pragma once
 
 #include <chrono>

@@ -32,8 +32,7 @@ timespec to_timespec(std::chrono::nanoseconds ns) {
 
 }  // namespace
 
-TerminalEvents::TerminalEvents(int in_fd, SignalPipe& signals, Actions actions,
-                               TerminalClock clock)
+TerminalEvents::TerminalEvents(int in_fd, SignalPipe& signals, Actions actions, TerminalClock clock)
     : in_fd_(in_fd),
       input_is_terminal_(::isatty(in_fd) == 1),
       signals_(signals),

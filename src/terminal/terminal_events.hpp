@@ -51,8 +51,7 @@ using posix::SignalsSeen;
 // signal pipe and the timer): the system's, or a test's virtual time, in which a test sees
 // how the waits sleep without sleeping itself.
 struct TerminalClock {
-    std::function<std::chrono::steady_clock::time_point()> now =
-        std::chrono::steady_clock::now;
+    std::function<std::chrono::steady_clock::time_point()> now = std::chrono::steady_clock::now;
     std::function<int(pollfd* fds, nfds_t count, const timespec* timeout)> sleep =
         [](pollfd* fds, nfds_t count, const timespec* timeout) {
             return ::ppoll(fds, count, timeout, nullptr);
@@ -73,8 +72,7 @@ class TerminalEvents final : public console::EventSource {
         std::function<void()> keyboard_protocol = {};
     };
 
-    TerminalEvents(int in_fd, SignalPipe& signals, Actions actions,
-                   TerminalClock clock = {});
+    TerminalEvents(int in_fd, SignalPipe& signals, Actions actions, TerminalClock clock = {});
     TerminalEvents(const TerminalEvents&) = delete;
     TerminalEvents& operator=(const TerminalEvents&) = delete;
     ~TerminalEvents() override;

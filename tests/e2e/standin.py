@@ -334,6 +334,14 @@ class Terminal:
         self.expect_terminal_restored()
         return took
 
+    # A scenario holds its terminal in a with block: the game is killed and the pty closed
+    # however the scenario ends.
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
     def close(self):
         if self.status is None:
             try:
@@ -395,8 +403,7 @@ def scenario(function):
 
 
 def stalled_then(binary, cause, signo=None):
-    t = Terminal(binary)
-    try:
+    with Terminal(binary) as t:
         t.to_first_prompt()
         queued = t.stall()
         if cause == "break key":
@@ -410,8 +417,6 @@ def stalled_then(binary, cause, signo=None):
         t.expect_status(0, signo if cause == "crash" else None)
         t.expect_settings_as_before()
         return f"{queued} bytes unread by the terminal, ended {took * 1000:.0f} ms after the {cause}"
-    finally:
-        t.close()
 
 
 @scenario
@@ -429,44 +434,34 @@ def blocked_output_crash(binary):
     return stalled_then(binary, "crash", signal.SIGSEGV)
 
 
-def stop_and(binary, first, second):
-    """Two signals back to back at the title's key wait."""
-    t = Terminal(binary)
-    try:
-        t.wait_shown(TITLE_HINT)
-        since = t.kill(first)
-        t.kill(second)
-        return t, since
-    except BaseException:
-        t.close()
-        raise
+def stop_and(t, first, second):
+    """Two signals back to back at the title's key wait; when the first was sent."""
+    t.wait_shown(TITLE_HINT)
+    since = t.kill(first)
+    t.kill(second)
+    return since
 
 
 @scenario
 def signal_order_stop_then_term(binary):
-    t, since = stop_and(binary, signal.SIGTSTP, signal.SIGTERM)
-    try:
+    with Terminal(binary) as t:
+        since = stop_and(t, signal.SIGTSTP, signal.SIGTERM)
         t.wait("the game to end rather than stay stopped", lambda: t.status is not None)
         took = t.expect_clean_end(since)
         return f"ended {took * 1000:.0f} ms after the signals"
-    finally:
-        t.close()
 
 
 @scenario
 def signal_order_term_then_stop(binary):
-    t, since = stop_and(binary, signal.SIGTERM, signal.SIGTSTP)
-    try:
+    with Terminal(binary) as t:
+        since = stop_and(t, signal.SIGTERM, signal.SIGTSTP)
         took = t.expect_clean_end(since)
         return f"ended {took * 1000:.0f} ms after the signals"
-    finally:
-        t.close()
 
 
 @scenario
 def signal_order_stop_then_continue(binary):
-    t = Terminal(binary)
-    try:
+    with Terminal(binary) as t:
         t.to_first_prompt()
         # Busy: a thousand commands typed ahead, each drawing the scene again.
         at = t.wait_shown(FIRST_PROMPT)
@@ -486,13 +481,10 @@ def signal_order_stop_then_continue(binary):
         t.send(b" ")
         took = t.expect_clean_end(since)
         return f"went on and ended {took * 1000:.0f} ms after the last key"
-    finally:
-        t.close()
 
 
 def closed_descriptors(binary, close, reach_title):
-    t = Terminal(binary, close=close)
-    try:
+    with Terminal(binary, close=close) as t:
         if reach_title:
             t.wait_shown(TITLE)
         took = t.wait_end(t.started, limit=TIMEOUT, what="the game to end by itself")
@@ -500,8 +492,6 @@ def closed_descriptors(binary, close, reach_title):
         t.expect_settings_as_before()
         t.expect_terminal_restored()
         return f"ended by itself {took * 1000:.0f} ms after the start"
-    finally:
-        t.close()
 
 
 @scenario
@@ -523,34 +513,27 @@ def closed_standard_input_and_output(binary):
 
 @scenario
 def closed_standard_error(binary):
-    t = Terminal(binary, close=(2,))
-    try:
+    with Terminal(binary, close=(2,)) as t:
         t.wait_shown(TITLE)
         since = time.monotonic()
         t.send(b"\x1c")
         took = t.expect_clean_end(since)
         return f"played as ever, ended {took * 1000:.0f} ms after the break key"
-    finally:
-        t.close()
 
 
 @scenario
 def output_full_from_the_first_write(binary):
-    t = Terminal(binary, stdout="/dev/full")
-    try:
+    with Terminal(binary, stdout="/dev/full") as t:
         took = t.wait_end(t.started, limit=TIMEOUT, what="the game to end by itself")
         t.expect_status(0)
         t.expect_settings_as_before()
         check(len(t.out) == 0, "output reached the terminal although it went to /dev/full")
         return f"ended {took * 1000:.0f} ms after the start"
-    finally:
-        t.close()
 
 
 @scenario
 def unclosed_paste(binary):
-    t = Terminal(binary)
-    try:
+    with Terminal(binary) as t:
         t.to_first_prompt()
         mark = len(t.out)
         t.send(b"\x1b[200~abc")
@@ -574,14 +557,11 @@ def unclosed_paste(binary):
         t.expect_settings_as_before()
         t.expect_terminal_restored()
         return f"the break key worked again at try {tries}, {t.ended - pasted:.2f} s after the paste"
-    finally:
-        t.close()
 
 
 @scenario
 def signal_behind_type_ahead(binary):
-    t = Terminal(binary)
-    try:
+    with Terminal(binary) as t:
         t.to_first_prompt()
         lines = 3000
         t.send(b"Z\r" * lines)
@@ -602,8 +582,6 @@ def signal_behind_type_ahead(binary):
         left = t.unread_input()
         check(left == b"", f"{len(left)} bytes typed ahead were left after the break")
         return f"ended {took * 1000:.0f} ms after SIGTERM, {drawn} of {lines} lines acted on"
-    finally:
-        t.close()
 
 
 def storm(pid, signo):
@@ -619,41 +597,39 @@ def storm(pid, signo):
 
 @scenario
 def sigwinch_storm(binary):
-    t = Terminal(binary)
-    stormer = None
-    try:
-        t.wait_shown(BANNER)
-        stormer = storm(t.pid, signal.SIGWINCH)
-        # The pauses still end, and a key is still taken, while the size never changes.
-        t.wait_shown(TITLE)
-        t.wait_shown(TITLE_HINT)
-        quiet_from = len(t.out)
-        t.send(b" ")
-        t.wait_shown(CREDITS, quiet_from)
-        credits_bytes = len(t.out) - quiet_from
-        since = time.monotonic()
-        t.send(b"\x1c")
-        took = t.wait_end(since)
-        os.kill(stormer, signal.SIGKILL)
-        os.waitpid(stormer, 0)
+    with Terminal(binary) as t:
         stormer = None
-        t.expect_status(0)
-        t.expect_settings_as_before()
-        t.expect_terminal_restored()
-        # Without a repaint per signal the credits are the only thing drawn in that time.
-        check(credits_bytes < 4096, f"{credits_bytes} bytes written for the credits in the storm")
-        return f"{credits_bytes} bytes for the credits, ended {took * 1000:.0f} ms after the break key"
-    finally:
-        if stormer:
+        try:
+            t.wait_shown(BANNER)
+            stormer = storm(t.pid, signal.SIGWINCH)
+            # The pauses still end, and a key is still taken, while the size never changes.
+            t.wait_shown(TITLE)
+            t.wait_shown(TITLE_HINT)
+            quiet_from = len(t.out)
+            t.send(b" ")
+            t.wait_shown(CREDITS, quiet_from)
+            credits_bytes = len(t.out) - quiet_from
+            since = time.monotonic()
+            t.send(b"\x1c")
+            took = t.wait_end(since)
             os.kill(stormer, signal.SIGKILL)
             os.waitpid(stormer, 0)
-        t.close()
+            stormer = None
+            t.expect_status(0)
+            t.expect_settings_as_before()
+            t.expect_terminal_restored()
+            # Without a repaint per signal the credits are the only thing drawn in that time.
+            check(credits_bytes < 4096, f"{credits_bytes} bytes written for the credits in the storm")
+            return f"{credits_bytes} bytes for the credits, ended {took * 1000:.0f} ms after the break key"
+        finally:
+            if stormer:
+                os.kill(stormer, signal.SIGKILL)
+                os.waitpid(stormer, 0)
 
 
 @scenario
 def terminal_closed_in_pause(binary):
-    t = Terminal(binary, controlling=False)
-    try:
+    with Terminal(binary, controlling=False) as t:
         t.wait_shown(PRESENTS)
         since = time.monotonic()
         os.close(t.master)
@@ -663,8 +639,6 @@ def terminal_closed_in_pause(binary):
         check(took <= PROMPT_END, f"the game ended {took:.3f} s after its terminal closed")
         t.expect_status(0)
         return f"ended {took * 1000:.0f} ms after the terminal closed, in a 3 s pause"
-    finally:
-        t.close()
 
 
 def tiocsti_allowed():
@@ -690,8 +664,7 @@ def tiocsti_allowed():
 
 @scenario
 def type_ahead_given_back_to_the_shell(binary):
-    t = Terminal(binary)
-    try:
+    with Terminal(binary) as t:
         t.to_first_prompt()
         # "X" for the exit credits, a key for their wait, then what the player typed for the
         # shell, all in one go: the game has read it all, and gives back what it did not use.
@@ -706,8 +679,6 @@ def type_ahead_given_back_to_the_shell(binary):
         expected = b"echo left\n" if tiocsti_allowed() else b""
         check(left == expected, f"the shell would get {left!r}, not {expected!r}")
         return "the shell gets 'echo left'" if expected else "the keys were dropped (no TIOCSTI)"
-    finally:
-        t.close()
 
 
 def to_bank_counter(t):
@@ -726,8 +697,7 @@ def idle_for(t, seconds):
 
 @scenario
 def esc_typed_ahead_in_a_pause_stays_esc(binary):
-    t = Terminal(binary)
-    try:
+    with Terminal(binary) as t:
         t.to_first_prompt()
         to_bank_counter(t)
         # The withdrawal, "abc" and Esc typed ahead of its pause; a quarter of a second later,
@@ -743,13 +713,10 @@ def esc_typed_ahead_in_a_pause_stays_esc(binary):
         t.send(b"\x1c")
         t.expect_clean_end(since)
         return "abc, Esc, A, Enter typed ahead entered A"
-    finally:
-        t.close()
 
 
 def break_behind_keys(binary, in_pause):
-    t = Terminal(binary)
-    try:
+    with Terminal(binary) as t:
         t.to_first_prompt()
         prompt = to_bank_counter(t)
         if in_pause:
@@ -767,8 +734,6 @@ def break_behind_keys(binary, in_pause):
         check(COUNTER not in after and STREET not in after,
               "a scene was drawn before the break was honoured")
         return "the break ended the game before the keys typed in front of it were played"
-    finally:
-        t.close()
 
 
 @scenario
@@ -783,8 +748,7 @@ def break_behind_keys_in_a_pause(binary):
 
 @scenario
 def keys_typed_into_a_stalled_repaint(binary):
-    t = Terminal(binary)
-    try:
+    with Terminal(binary) as t:
         t.to_first_prompt()
         t.wait("the cursor shape of a line being read", t.in_read_line)
         # At the prompt, the terminal stops reading and its size changes back and forth: each
@@ -804,14 +768,11 @@ def keys_typed_into_a_stalled_repaint(binary):
         t.send(b" ")
         took = t.expect_clean_end(since)
         return f"X and Enter typed into a stalled repaint were acted on; ended {took * 1000:.0f} ms after the last key"
-    finally:
-        t.close()
 
 
 def stop_with_keys_typed_ahead(binary, continued, trials=3):
     for trial in range(trials):
-        t = Terminal(binary)
-        try:
+        with Terminal(binary) as t:
             t.to_first_prompt()
             t.wait("the cursor shape of a line being read", t.in_read_line)
             mark = len(t.out)
@@ -835,8 +796,6 @@ def stop_with_keys_typed_ahead(binary, continued, trials=3):
             since = time.monotonic()
             t.send(b" ")
             t.expect_clean_end(since)
-        finally:
-            t.close()
     how = "a continue right after it" if continued else "a continue once stopped"
     return f"{trials} trials: keys typed with a stop and {how} were acted on"
 
@@ -853,8 +812,7 @@ def stop_then_continue_with_keys_typed_ahead(binary):
 
 @scenario
 def esc_counts_for_its_own_pause(binary):
-    t = Terminal(binary)
-    try:
+    with Terminal(binary) as t:
         t.to_first_prompt()
         # To the bank counter, whose payout pauses a second. The last command and a lone Esc
         # come in one burst: the Esc was pressed before the pause and must not cut it short,
@@ -869,14 +827,11 @@ def esc_counts_for_its_own_pause(binary):
         t.send(b"\x1c")
         t.expect_clean_end(since)
         return f"the payout's pause lasted {paused:.3f} s"
-    finally:
-        t.close()
 
 
 @scenario
 def esc_then_enter_ends_the_line(binary):
-    t = Terminal(binary)
-    try:
+    with Terminal(binary) as t:
         at = t.to_first_prompt()
         t.send(b"AB\x1b\r")
         # Esc empties the line, Enter ends it: the scene is drawn again for the empty command.
@@ -885,14 +840,11 @@ def esc_then_enter_ends_the_line(binary):
         t.send(b"\x1c")
         t.expect_clean_end(since)
         return "Esc then Enter: the line ended"
-    finally:
-        t.close()
 
 
 @scenario
 def kitty_shift_ends_pause_and_ctrl_pause_breaks(binary):
-    t = Terminal(binary, keyboard="kitty")
-    try:
+    with Terminal(binary, keyboard="kitty") as t:
         t.wait_shown(PRESENTS)
         check(t.cursor_state()[2] == 1, "no keyboard flags were pushed for a terminal that has them")
         shifted = time.monotonic()
@@ -913,14 +865,11 @@ def kitty_shift_ends_pause_and_ctrl_pause_breaks(binary):
         t.send(KITTY_CTRL_PAUSE)
         took = t.expect_clean_end(since)
         return f"Shift ended the pause in {(title - shifted) * 1000:.0f} ms, Ctrl+Pause the game in {took * 1000:.0f} ms"
-    finally:
-        t.close()
 
 
 @scenario
 def legacy_terminal_gets_nothing_new(binary):
-    t = Terminal(binary, keyboard="legacy")
-    try:
+    with Terminal(binary, keyboard="legacy") as t:
         banner = t.shown_at(BANNER, t.wait_shown(BANNER))
         check(t.query_seen is not None, "the game did not ask for the keyboard protocol")
         check(t.cursor_state()[2] == 0 and b"\x1b[>" not in t.out,
@@ -931,14 +880,11 @@ def legacy_terminal_gets_nothing_new(binary):
         t.expect_clean_end(since)
         check(b"\x1b[<" not in t.out, "keyboard flags were popped on a terminal without them")
         return f"first frame {(banner - t.query_seen) * 1000:.1f} ms after the query"
-    finally:
-        t.close()
 
 
 @scenario
 def silent_terminal_first_frame_not_held(binary):
-    t = Terminal(binary, keyboard="silent")
-    try:
+    with Terminal(binary, keyboard="silent") as t:
         banner = t.shown_at(BANNER, t.wait_shown(BANNER))
         check(t.query_seen is not None, "the game did not ask for the keyboard protocol")
         waited = banner - t.query_seen
@@ -949,14 +895,11 @@ def silent_terminal_first_frame_not_held(binary):
         t.send(b"\x1c")
         t.expect_clean_end(since)
         return f"first frame {waited * 1000:.1f} ms after the query"
-    finally:
-        t.close()
 
 
 @scenario
 def late_answer_turns_the_protocol_on(binary):
-    t = Terminal(binary, keyboard="late", late_by=0.3)
-    try:
+    with Terminal(binary, keyboard="late", late_by=0.3) as t:
         banner = t.shown_at(BANNER, t.wait_shown(BANNER))
         # The answer comes 0.3 s into the banner's pause, long after the first frame: it does
         # not end the pause, and the keyboard protocol is turned on then.
@@ -970,14 +913,11 @@ def late_answer_turns_the_protocol_on(binary):
         t.expect_clean_end(since)
         return (f"flags pushed {(pushed - t.query_seen) * 1000:.0f} ms after the query, "
                 f"the banner's pause lasted {year - banner:.3f} s")
-    finally:
-        t.close()
 
 
 @scenario
 def split_answer_is_never_typed(binary):
-    t = Terminal(binary, keyboard="split", late_by=0.3)
-    try:
+    with Terminal(binary, keyboard="split", late_by=0.3) as t:
         banner = t.shown_at(BANNER, t.wait_shown(BANNER))
         year = t.shown_at(YEAR, t.wait_shown(YEAR))
         # ESC [ ? came at once, the rest 0.3 s into the banner's pause: neither ends it.
@@ -999,15 +939,12 @@ def split_answer_is_never_typed(binary):
         check(b"62;22c" not in line and b"0u" not in line,
               f"the first command line holds the answer: {line[:40]!r}")
         return f"the banner's pause lasted {year - banner:.3f} s"
-    finally:
-        t.close()
 
 
 # The ways out, with the cursor shape and the keyboard flags: each must leave the cursor shown,
 # of the terminal's own shape, and the flags popped.
 def way_out(binary, how):
-    t = Terminal(binary, keyboard="kitty")
-    try:
+    with Terminal(binary, keyboard="kitty") as t:
         t.to_first_prompt()
         t.wait("the cursor shape of a line being read", t.in_read_line)
         if how == "normal end":
@@ -1037,8 +974,6 @@ def way_out(binary, how):
             t.send(b"\x1c")
             took = t.expect_clean_end(since)
         return f"{how}: ended {took * 1000:.0f} ms after it"
-    finally:
-        t.close()
 
 
 @scenario
@@ -1081,23 +1016,21 @@ REAL_TIME_SIGNALS = list(range(signal.SIGRTMIN, signal.SIGRTMAX + 1))
 
 def signal_at_a_prompt(binary, signo):
     """One game: the signal at the first prompt, in a line being read with every mode set."""
-    t = Terminal(binary, keyboard="kitty")
-    try:
-        t.to_first_prompt()
-        t.wait("the cursor shape of a line being read", t.in_read_line)
-        since = t.kill(signo)
-        if signo in IGNORED_SIGNALS:
-            mark = len(t.out)
-            t.send(b"X\r")
-            t.wait_shown(CREDITS, mark)
-            since = time.monotonic()
-            t.send(b"\x1c")
-            return t.expect_clean_end(since)
-        return t.expect_clean_end(since, signo=None if signo in BREAK_SIGNALS else signo)
-    except Failure as failure:
-        raise Failure(f"{signal_name(signo)}: {failure}") from None
-    finally:
-        t.close()
+    with Terminal(binary, keyboard="kitty") as t:
+        try:
+            t.to_first_prompt()
+            t.wait("the cursor shape of a line being read", t.in_read_line)
+            since = t.kill(signo)
+            if signo in IGNORED_SIGNALS:
+                mark = len(t.out)
+                t.send(b"X\r")
+                t.wait_shown(CREDITS, mark)
+                since = time.monotonic()
+                t.send(b"\x1c")
+                return t.expect_clean_end(since)
+            return t.expect_clean_end(since, signo=None if signo in BREAK_SIGNALS else signo)
+        except Failure as failure:
+            raise Failure(f"{signal_name(signo)}: {failure}") from None
 
 
 def signals_at_a_prompt(binary, signals):
@@ -1118,8 +1051,7 @@ def every_real_time_signal_at_a_prompt(binary):
 def stop_in_a_pause(binary, signo):
     """SIGTTIN or SIGTTOU from outside in the banner's pause: the stop they are, the terminal
     given back while stopped and taken again on SIGCONT."""
-    t = Terminal(binary, keyboard="kitty")
-    try:
+    with Terminal(binary, keyboard="kitty") as t:
         t.wait_shown(BANNER)
         t.kill(signo)
         t.wait("the game to stop", lambda: t.process_state() == "T")
@@ -1133,8 +1065,6 @@ def stop_in_a_pause(binary, signo):
         t.send(b"\x1c")
         t.expect_clean_end(since)
         return f"{signal_name(signo)} in a pause: stopped with the terminal given back"
-    finally:
-        t.close()
 
 
 @scenario
@@ -1158,24 +1088,22 @@ def two_crashes_close_together(binary):
     for run in range(runs):
         first, second = pairs[run % len(pairs)]
         gap = (run // len(pairs)) * 10e-6  # 0 to 110 microseconds
-        t = Terminal(binary, keyboard="kitty")
-        try:
-            t.to_first_prompt()
-            t.wait("the cursor shape of a line being read", t.in_read_line)
-            since = t.kill(first)
-            while time.monotonic() - since < gap:
-                pass
-            t.kill(second)
-            t.wait_end(since)
-            check(os.WIFSIGNALED(t.status) and os.WTERMSIG(t.status) in (first, second),
-                  f"{t.describe_status()}, expected death by one of the two")
-            t.expect_settings_as_before()
-            t.expect_terminal_restored()
-        except Failure as failure:
-            raise Failure(f"run {run + 1}, {signal_name(first)} then {signal_name(second)} "
-                          f"{gap * 1e6:.0f} us later: {failure}") from None
-        finally:
-            t.close()
+        with Terminal(binary, keyboard="kitty") as t:
+            try:
+                t.to_first_prompt()
+                t.wait("the cursor shape of a line being read", t.in_read_line)
+                since = t.kill(first)
+                while time.monotonic() - since < gap:
+                    pass
+                t.kill(second)
+                t.wait_end(since)
+                check(os.WIFSIGNALED(t.status) and os.WTERMSIG(t.status) in (first, second),
+                      f"{t.describe_status()}, expected death by one of the two")
+                t.expect_settings_as_before()
+                t.expect_terminal_restored()
+            except Failure as failure:
+                raise Failure(f"run {run + 1}, {signal_name(first)} then {signal_name(second)} "
+                              f"{gap * 1e6:.0f} us later: {failure}") from None
     return f"{runs} runs of two crash signals 0-110 us apart, the terminal restored after each"
 
 
@@ -1183,8 +1111,7 @@ def two_crashes_close_together(binary):
 def stop_from_outside(binary):
     """SIGSTOP, which the game cannot catch: the shell puts its own settings back meanwhile, so
     on SIGCONT the game sets its input mode again and repaints."""
-    t = Terminal(binary)
-    try:
+    with Terminal(binary) as t:
         t.to_first_prompt()
         raw = termios.tcgetattr(t.slave)
         check(raw != t.before, "the game did not set a mode of its own")
@@ -1202,16 +1129,13 @@ def stop_from_outside(binary):
         t.send(b" ")
         took = t.expect_clean_end(since)
         return f"the input mode set again after SIGCONT, ended {took * 1000:.0f} ms after the last key"
-    finally:
-        t.close()
 
 
 @scenario
 def too_few_descriptors(binary):
     """With room for no descriptor beyond the terminal's own, the game cannot start: it says so
     in one line and ends with status 1, the terminal untouched."""
-    t = Terminal(binary, open_files=4)
-    try:
+    with Terminal(binary, open_files=4) as t:
         took = t.wait_end(t.started, limit=TIMEOUT, what="the game to give up")
         t.expect_status(1)
         t.expect_settings_as_before()
@@ -1222,8 +1146,6 @@ def too_few_descriptors(binary):
         check(len(lines) == 1 and lines[0].startswith("harkimus: "),
               f"the terminal got {t.out!r}, not one line of harkimus'")
         return f"{lines[0]!r}, status 1, {took * 1000:.0f} ms after the start"
-    finally:
-        t.close()
 
 
 def main():
