@@ -95,8 +95,7 @@ for name in "${names[@]}"; do
     ) &
     running[$name]=1
 done
-wait
-for name in "${!running[@]}"; do report "$name"; done
+while ((${#running[@]} > 0)); do reap; done
 
 echo "$passed passed, $failed failed${failures:+: ${failures[*]}}"
 ((failed == 0))
