@@ -22,8 +22,8 @@ InputEvent edit_key(EditKey key, Modifiers held) {
          InputEvent::character(kLineFeed), InputEvent::special(166)},
         {InputEvent::character(kBackspace), InputEvent::character(kBackspace),
          InputEvent::character(kDel), InputEvent::special(14)},
-        {InputEvent::character(kTab), InputEvent::special(extended::kShiftTab), InputEvent::special(148),
-         InputEvent::special(165)},
+        {InputEvent::character(kTab), InputEvent::special(extended::kShiftTab),
+         InputEvent::special(148), InputEvent::special(165)},
         {InputEvent::character(kEsc), InputEvent::character(kEsc), InputEvent::character(kEsc),
          InputEvent::special(1)},
     }};
