@@ -33,6 +33,8 @@ class Output {
     // once a wait for room has been given up.
     bool flush();
     bool dead() const { return dead_; }
+    // What the write that found the output gone failed with (errno), 0 while it is not.
+    int error() const { return error_; }
     // Whether a wait for room was given up: output no longer waits.
     bool stalled() const { return stalled_; }
     // The descriptor written to (a crash handler writes there too).
@@ -48,6 +50,7 @@ class Output {
     std::function<bool()> give_up_;
     std::string pending_;
     bool dead_ = false;
+    int error_ = 0;
     bool stalled_ = false;
     bool dropped_stale_ = false;
 };

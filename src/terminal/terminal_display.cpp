@@ -33,6 +33,12 @@ std::pair<int, int> TerminalDisplay::cursor_on_terminal() const {
             std::clamp(shown_.cursor_column, 1, console::kColumns)};
 }
 
+int TerminalDisplay::lowest_row_on_terminal() const {
+    const int rows = picture_rows(target_.size);
+    if (rows == 0) return static_cast<int>(size_notice_lines(target_.size).size());
+    return std::max(lowest_drawn_row(shown_) - first_shown_row(shown_, rows) + 1, 0);
+}
+
 void TerminalDisplay::paint(const Frame& frame) {
     if (output_.dead()) {
         // Gone before this frame, perhaps from the very first byte the session wrote.
