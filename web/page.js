@@ -30,16 +30,14 @@
 //   (Service Workers) registers sw.js, which keeps the site for playing offline.
 import {PALETTE, VgaScreen, readable} from './vga.js';
 import {WORDS} from './words.js';
+// The modifier bits of web::modifier and the waits of web::Wait, made from the C++ side's.
+import {SHIFT, CTRL, ALT, META, ALT_GRAPH, WAIT_LINE, WAIT_KEY, WAIT_PAUSE} from './codes.js';
 
-// The modifier bits of web::modifier (src/web/key_translation.hpp).
-const SHIFT = 1, CTRL = 2, ALT = 4, META = 8, ALT_GRAPH = 16;
 // A long paste goes to the game in pieces of this many UTF-16 units, and stops once the game's
 // type-ahead queue is full.
 const PASTE_PIECE = 16384;
 // Lines kept in the live region; older ones are dropped.
 const ANNOUNCED_LINES = 50;
-// The waits of web::Wait (src/web/page.hpp).
-const WAIT_LINE = 0, WAIT_KEY = 1, WAIT_PAUSE = 2;
 // A line made only of one character repeated, not a letter or a digit (the scenes' rules of
 // dashes): read as one separator, not character by character.
 const SEPARATOR = /^ *([^\p{L}\p{N} ])\1{4,} *$/u;

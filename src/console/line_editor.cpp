@@ -4,7 +4,7 @@ namespace console {
 
 EditResult edit_line(LineEditor& editor, KeyEvent key) {
     using Kind = EditResult::Kind;
-    constexpr std::uint8_t kEnter = 13, kBackspace = 8, kEsc = 27;
+    using namespace control;
     if (key.code == kEnter) return {Kind::finished};
     if (key.code == kBackspace || (!key.has_character() && key.extended == extended::kLeft)) {
         if (editor.buffer.empty()) return {};

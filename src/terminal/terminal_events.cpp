@@ -31,13 +31,15 @@ timespec to_timespec(std::chrono::nanoseconds ns) {
 
 }  // namespace
 
-TerminalEvents::TerminalEvents(int in_fd, SignalPipe& signals, Actions actions)
+TerminalEvents::TerminalEvents(int in_fd, SignalPipe& signals, Actions actions, TerminalClock clock)
     : in_fd_(in_fd),
       input_is_terminal_(::isatty(in_fd) == 1),
       signals_(signals),
       actions_(std::move(actions)),
+      clock_(std::move(clock)),
       // steady_clock is CLOCK_MONOTONIC: the timer is armed with its time points.
       timer_fd_(::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC)),
+      epoch_(clock_.now()),
       buffer_(kReadSize) {}
 
 TerminalEvents::~TerminalEvents() {
@@ -45,7 +47,7 @@ TerminalEvents::~TerminalEvents() {
 }
 
 Nanos TerminalEvents::now() {
-    const auto t = Steady::now();
+    const auto t = clock_.now();
     return hold_.game_time(std::chrono::duration_cast<Nanos>(t - epoch_));
 }
 
@@ -54,7 +56,7 @@ Nanos TerminalEvents::now() {
 // larger, and one who never does must not hold the game for ever.
 void TerminalEvents::update_hold(Until until) {
     hold_.set_held(actions_.held() && until == Until::press,
-                   std::chrono::duration_cast<Nanos>(Steady::now() - epoch_));
+                   std::chrono::duration_cast<Nanos>(clock_.now() - epoch_));
 }
 
 void TerminalEvents::wait(Keyboard& keyboard, console::Awaited what,
@@ -106,7 +108,7 @@ void TerminalEvents::discard_pending() {
 
 bool TerminalEvents::await_keyboard_protocol(Keyboard& keyboard,
                                              std::chrono::milliseconds timeout) {
-    const auto until = Steady::now() + timeout;
+    const auto until = clock_.now() + timeout;
     query_open_ = true;
     attributes_due_ = true;
     asked_at_ = Steady::now();
@@ -117,7 +119,7 @@ bool TerminalEvents::await_keyboard_protocol(Keyboard& keyboard,
             return true;
         }
         if (!query_open_ || !input_open_) return false;
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Steady::now());
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - clock_.now());
         if (left.count() <= 0) return false;  // the question stays open: see note_replies()
         pollfd fd{in_fd_, POLLIN, 0};
         const int ready = ::poll(&fd, 1, static_cast<int>(left.count()));
@@ -177,22 +179,20 @@ bool TerminalEvents::take_while_stalled(Keyboard& keyboard) {
 void TerminalEvents::run(Keyboard& keyboard, std::optional<Nanos> deadline, Until until) {
     // Whatever path takes a key in while this runs (a stalled output's, a stop's) ends it.
     const std::uint64_t delivered_before = delivered_;
+    const auto came = [&] { return delivered_ != delivered_before || !keyboard.empty(); };
+    // Held in a wait for the player: no key is acted on unseen, but the deadline (the idle
+    // limit's) ends the wait if nothing at all has come; once a key has, there is none.
+    const auto held_for_player = [&] { return until == Until::key && actions_.held(); };
     const auto done = [&] {
         // A break or the end of input ends the game even while it is held. (A break may have
         // been noted by a stop's grace, which leaves no wake-up behind.)
         if (signals_.break_pending()) keyboard.request_break();
         if (keyboard.break_requested() || !input_open_) return true;
         if (hold_.held()) return false;
-        // Held in a wait for the player: no key is acted on unseen, but the deadline ends it
-        // if nothing at all has come.
-        if (until == Until::key && actions_.held())
-            return delivered_ == delivered_before && keyboard.empty() && deadline &&
-                   now() >= *deadline;
+        if (held_for_player()) return !came() && deadline && now() >= *deadline;
         // A key already in the keyboard counts too: a break check between the console's look
         // and this wait may have taken it in, and nothing new would come to end the wait.
-        if (until == Until::press ? keyboard.key_pressed()
-                                  : delivered_ != delivered_before || !keyboard.empty())
-            return true;
+        if (until == Until::press ? keyboard.key_pressed() : came()) return true;
         return deadline && now() >= *deadline;
     };
     for (;;) {
@@ -200,20 +200,21 @@ void TerminalEvents::run(Keyboard& keyboard, std::optional<Nanos> deadline, Unti
         update_hold(until);
         take_typed(keyboard, Look::wait);
         if (done()) return;
-        const std::optional<Nanos> end = hold_.held() ? std::nullopt : deadline;
+        const std::optional<Nanos> end =
+            hold_.held() || (held_for_player() && came()) ? std::nullopt : deadline;
         const std::optional<Steady::time_point> at = wake_at(end);
         std::array<pollfd, 3> fds{pollfd{in_fd_, static_cast<short>(input_open_ ? POLLIN : 0), 0},
                                   pollfd{signals_.read_fd(), POLLIN, 0},
                                   pollfd{timer_fd_, POLLIN, 0}};
         std::optional<timespec> timeout;
-        if (end && Steady::now() >= epoch_ + hold_.real_time(*end) - kFinalApproach)
+        if (end && clock_.now() >= epoch_ + hold_.real_time(*end) - kFinalApproach)
             timeout = timespec{};  // the last stretch: look, never sleep
         else if (timer_fd_ >= 0)
             arm_timer(at);
         else if (at)
-            timeout = to_timespec(*at - Steady::now());
+            timeout = to_timespec(*at - clock_.now());
         const int ready =
-            ::ppoll(fds.data(), timer_fd_ >= 0 ? 3 : 2, timeout ? &*timeout : nullptr, nullptr);
+            clock_.sleep(fds.data(), timer_fd_ >= 0 ? 3 : 2, timeout ? &*timeout : nullptr);
         if (ready < 0) {
             if (errno == EINTR) continue;  // what the signal noted is looked at first thing
             return;
@@ -290,7 +291,7 @@ void TerminalEvents::read_input(Keyboard& keyboard, std::size_t limit) {
             close_input(keyboard);  // the end of input, or a hang-up
             break;
         }
-        last_read_ = Steady::now();
+        last_read_ = clock_.now();
         feed(keyboard, buffer_.data(), static_cast<std::size_t>(n));
         limit -= static_cast<std::size_t>(n);
         if (static_cast<std::size_t>(n) < want || !readable()) break;
@@ -320,7 +321,7 @@ void TerminalEvents::feed(Keyboard& keyboard, const std::uint8_t* bytes, std::si
 // sequence, a paste that never ended.
 void TerminalEvents::settle(Keyboard& keyboard) {
     const auto at = settle_at();
-    if (!at || Steady::now() < *at) return;
+    if (!at || clock_.now() < *at) return;
     const std::size_t first_new = events_.size();
     if (decoder_.pending())
         decoder_.timeout(events_);

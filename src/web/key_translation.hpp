@@ -11,7 +11,8 @@
 
 namespace web {
 
-// KeyboardEvent's modifier state, as the page sends it (page.js keeps the same bits).
+// KeyboardEvent's modifier state, as the page sends it: page.js takes these bits from the site's
+// codes.js, made from this namespace (page_codes_js.cmake).
 namespace modifier {
 inline constexpr unsigned kShift = 1, kCtrl = 2, kAlt = 4, kMeta = 8, kAltGraph = 16;
 }  // namespace modifier

@@ -3,6 +3,7 @@
 #include "terminal/terminal_events.hpp"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -257,6 +258,85 @@ TEST_F(PipeTerminal, TheEndOfInputEndsAPauseAtOnceEvenWithKeysTypedAhead) {
         }
         EXPECT_TRUE(keyboard.closed());
         EXPECT_LT(events->now(), 5s);
+    }
+}
+
+// Virtual time for the event source: a sleep (until a time, or without one) jumps 1 ms, a look
+// that does not sleep 10 us, and nothing is ever ready. The counts show how a wait spent its
+// time.
+struct VirtualTime {
+    std::chrono::steady_clock::time_point now{};
+    int sleeps = 0, looks = 0;
+
+    TerminalClock clock() {
+        return {.now = [this] { return now; },
+                .sleep =
+                    [this](pollfd* fds, nfds_t count, const timespec* timeout) {
+                        for (nfds_t i = 0; i < count; ++i) fds[i].revents = 0;
+                        const bool look = timeout && timeout->tv_sec == 0 && timeout->tv_nsec == 0;
+                        ++(look ? looks : sleeps);
+                        now += look ? std::chrono::nanoseconds(10us) : 1ms;
+                        return 0;
+                    }};
+    }
+};
+
+// The game is held for the first second of a 1.2 s pause (a terminal too small to show it):
+// the game's time stands still meanwhile, the pause then runs its 1.2 s, and the rest of it is
+// slept, not spent looking at the clock. Bookkeeping that forgets the time held would take the
+// pause's end for past and look through its last second without sleeping.
+TEST_F(PipeTerminal, ThePauseAfterAHoldIsSleptAndLastsItsGameTime) {
+    VirtualTime time;
+    const auto start = time.now;
+    events = std::make_unique<TerminalEvents>(
+        fds[0], signals,
+        TerminalEvents::Actions{.suspend = [] {},
+                                .resumed = [] {},
+                                .resized = [] {},
+                                .held = [&] { return time.now < start + 1s; }},
+        time.clock());
+    begin_pause();
+    const Nanos game_start = events->now();
+    wait_pause(1200ms);
+    EXPECT_FALSE(keyboard.key_pressed());
+    EXPECT_GE(events->now() - game_start, 1200ms);
+    EXPECT_GE(time.now - start, 2200ms);
+    EXPECT_LT(time.now - start, 2210ms);
+    // Only the last 2 ms before the deadline are looked through: 200 looks of 10 us.
+    EXPECT_LE(time.looks, 250);
+    EXPECT_GE(time.sleeps, 2000);
+}
+
+// A window too small for the game holds its pauses, not a wait for the player: the deadline
+// (the idle limit's) ends a key wait while the game is held, unless a key came, which is not
+// acted on unseen: the wait then goes on, asleep, until the game can be seen again.
+TEST_F(PipeTerminal, AHeldKeyWaitEndsAtItsDeadlineUnlessAKeyCame) {
+    for (const bool typed : {false, true}) {
+        SCOPED_TRACE(typed ? "a key typed while held" : "nothing typed");
+        VirtualTime time;
+        const auto start = time.now;
+        const auto held_for = typed ? 3s : 1h;
+        events = std::make_unique<TerminalEvents>(
+            fds[0], signals,
+            TerminalEvents::Actions{.suspend = [] {},
+                                    .resumed = [] {},
+                                    .resized = [] {},
+                                    .held = [&] { return time.now < start + held_for; }},
+            time.clock());
+        if (typed) type("a");
+        const Nanos deadline = events->now() + 2s;
+        while (keyboard.empty() && events->now() < deadline)
+            events->wait(keyboard, Awaited::key, deadline);
+        if (typed) {
+            EXPECT_EQ(keyboard.size(), 1u);
+            EXPECT_GE(time.now - start, 3s);  // taken once the game is seen again
+            EXPECT_LE(time.looks, 250);       // slept through the hold, not looked through
+        } else {
+            EXPECT_TRUE(keyboard.empty());
+            EXPECT_GE(time.now - start, 2s);
+            EXPECT_LT(time.now - start, 2010ms);
+        }
+        keyboard.clear();
     }
 }
 
