@@ -66,8 +66,10 @@ def idle_player_is_ended(server):
         notice = out.wait_for(NOTICES, TIMEOUT, prompt)
         if not check(notice is not None, "the idle limit did not end the game"):
             return
-        # A lower bound only: the game must not end before the player has been idle that long.
-        check(time.monotonic() - prompt_seen >= IDLE - 0.5, "the game ended before the limit")
+        # A lower bound only, with room for a loaded machine's late look at the prompt: the game
+        # must not end long before the player has been idle that long. (The exact count is the
+        # in-process tests', on virtual time.)
+        check(time.monotonic() - prompt_seen >= IDLE - 1.5, "the game ended before the limit")
         if not check(out.wait_closed(TIMEOUT), "the session did not end with the game"):
             return
         status = player.process.wait(timeout=TIMEOUT)
