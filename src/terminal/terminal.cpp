@@ -117,6 +117,7 @@ class TerminalRun {
 
     // The cursor goes where the game's last frame had it.
     void leave() {
+        display_.flush();
         const auto [row, column] = display_.cursor_on_terminal();
         session_.leave(row, column);
     }
@@ -155,7 +156,7 @@ int run_on_terminal(int in_fd, int out_fd, const posix::Charset& charset,
     }
     const Capabilities capabilities =
         detect_capabilities({variable("TERM"), variable("COLORTERM"), variable("TMUX"),
-                             variable("STY"), variable("NO_COLOR")},
+                             variable("STY"), variable("NO_COLOR"), variable("VTE_VERSION")},
                             options.colours);
     TerminalRun run(in_fd, out_fd, capabilities, charset);
     console::Console console(run.keyboard(), run.events(), run.display());

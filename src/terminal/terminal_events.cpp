@@ -219,7 +219,10 @@ void TerminalEvents::take_typed(Keyboard& keyboard, Look look) {
     const std::size_t room = Keyboard::kCapacity - std::min(keyboard.size(), Keyboard::kCapacity);
     const bool read = look == Look::wait || room >= kCheckRoom;
     if (read && input_open_ && readable()) read_input(keyboard, std::max<std::size_t>(room, 1));
-    settle(keyboard);
+    // A break check comes with every key taken: it reads the clock only where the decoder holds
+    // part of a key (a lone Esc while the game prints on), not for every key of a paste, whose
+    // own timeout waits settle.
+    if (look == Look::wait || decoder_.pending()) settle(keyboard);
     if (protocol_due_ && actions_.keyboard_protocol) {
         protocol_due_ = false;
         actions_.keyboard_protocol();
