@@ -18,10 +18,6 @@ namespace {
 // The most one read() takes: a paste of megabytes comes in big reads, not one per byte. (A
 // pty hands over 4 KB at a time.)
 constexpr std::size_t kReadSize = console::Keyboard::kCapacity;
-// A deadline is kept by waking this much before it and looking, without sleeping, until it has
-// come: a process that wakes from a sleep gets the processor some time later, up to a
-// millisecond on a loaded machine; this one has it when the deadline comes.
-constexpr std::chrono::milliseconds kFinalApproach{2};
 // The room in the keyboard queue that a break check needs before it reads.
 constexpr std::size_t kCheckRoom = console::Keyboard::kCapacity / 4;
 
@@ -154,9 +150,7 @@ void TerminalEvents::run(Keyboard& keyboard, std::optional<Nanos> deadline, Unti
                                   pollfd{signals_.read_fd(), POLLIN, 0},
                                   pollfd{timer_fd_, POLLIN, 0}};
         std::optional<timespec> timeout;
-        if (end && Steady::now() >= epoch_ + hold_.real_time(*end) - kFinalApproach)
-            timeout = timespec{};  // the last stretch: look, never sleep
-        else if (timer_fd_ >= 0)
+        if (timer_fd_ >= 0)
             arm_timer(at);
         else if (at)
             timeout = to_timespec(*at - Steady::now());
@@ -174,11 +168,11 @@ void TerminalEvents::run(Keyboard& keyboard, std::optional<Nanos> deadline, Unti
     }
 }
 
-// The last stretch before the deadline or the decoder's timeout, whichever is first.
+// The deadline or the decoder's timeout, whichever is first.
 std::optional<std::chrono::steady_clock::time_point> TerminalEvents::wake_at(
     std::optional<Nanos> deadline) const {
     std::optional<Steady::time_point> until;
-    if (deadline) until = epoch_ + hold_.real_time(*deadline) - kFinalApproach;
+    if (deadline) until = epoch_ + hold_.real_time(*deadline);
     const auto settle = settle_at();
     if (settle && (!until || *settle < *until)) until = settle;
     return until;
