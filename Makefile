@@ -10,12 +10,24 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # WebAssembly).
 WEB_TESTS ?= 1
 INSTALL ?= 1
+# The game's arguments for make run: make run ARGS="--lang en".
+ARGS ?=
 # The version, from its one place (the project line of CMakeLists.txt).
 VERSION := ${shell sed -n 's/^project(harkimus VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt}
 RELEASE = harkimus-$(VERSION)
+# What the package and the archives are dated by, so that the same sources give the same bytes:
+# SOURCE_DATE_EPOCH where the caller sets it, else the time of the last commit, or without git
+# (a source archive) the release's date.
+RELEASE_DATE := ${shell sed -n 's/^set(HARKIMUS_RELEASE_DATE \(.*\))/\1/p' CMakeLists.txt}
+EPOCH := $(or $(SOURCE_DATE_EPOCH),${shell git log -1 --format=%ct 2>/dev/null || \
+                                           date -u -d $(RELEASE_DATE) +%s})
+# Debian's build flags, hardening included, for the package and the release binary alike.
+BUILD_FLAGS = export DEB_BUILD_MAINT_OPTIONS=hardening=+all; \
+	CXXFLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	LDFLAGS="$$(dpkg-buildflags --get LDFLAGS)"
 
 .PHONY: run test build configure sanitize clean web web-tests web-configure serve package \
-        release
+        release dist
 
 # install-packages NEED...: the Debian packages of those needs (.ci/packages) that are missing.
 define install-packages
@@ -33,7 +45,7 @@ run:
 	$(call install-packages,run)
 	@$(MAKE) --no-print-directory configure
 	cmake --build $(BUILD) -j $(JOBS) --target harkimus
-	./$(BUILD)/harkimus
+	./$(BUILD)/harkimus $(ARGS)
 
 # Every test: the native build's, then (unless WEB_TESTS=0) the web build's, in its own tree.
 # A web build that cannot be made fails the run after the native tests have been run.
@@ -77,39 +89,62 @@ web-configure:
 serve: web
 	node web/tools/serve.mjs $(WEB_BUILD)/site
 
-# The Debian package, in build-deb/packages/: built with Debian's build flags (hardening
-# included), linked as Debian's policy asks, and checked by lintian, which must find no error;
-# the desktop entry and the AppStream file by their own validators.
+# The Debian package, in build-deb/packages/, with the game's debugging information beside it
+# (harkimus.debug, which the game names): built with Debian's build flags (hardening
+# included), linked as Debian's policy asks, the same bytes from the same commit wherever it is
+# built (SOURCE_DATE_EPOCH), and checked by lintian, which must find nothing at all, even
+# pedantic; the desktop entry and the AppStream file by their own validators.
+package: export SOURCE_DATE_EPOCH = $(EPOCH)
 package:
 	$(call install-packages,run package)
 	@rm -rf build-deb/packages
-	export DEB_BUILD_MAINT_OPTIONS=hardening=+all; \
-	CXXFLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
-	LDFLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
+	$(BUILD_FLAGS) \
 	cmake -S . -B build-deb -G Ninja -DCMAKE_BUILD_TYPE=None -DHARKIMUS_TESTS=OFF \
-	    -DHARKIMUS_DEBIAN_DOCS=ON >/dev/null
-	cmake --build build-deb -j $(JOBS) --target harkimus
+	    -DHARKIMUS_DEBIAN_DOCS=ON -DHARKIMUS_ICONS=ON >/dev/null
+	cmake --build build-deb -j $(JOBS) --target harkimus harkimus_icons
 	cd build-deb && cpack -G DEB >/dev/null
-	lintian --fail-on error build-deb/packages/*.deb
+	install -m 0644 build-deb/harkimus.debug build-deb/packages/
+	lintian --pedantic -I --fail-on error,warning,info,pedantic build-deb/packages/*.deb
 	desktop-file-validate packaging/harkimus.desktop
 	appstreamcli validate --no-net build-deb/org.example.harkimus.metainfo.xml >/dev/null
 	@echo "the package is $$(ls build-deb/packages/*.deb)"
 
 # The release archive, build-release/$(RELEASE).tar.gz: the browser site, and a binary for
-# other Linux systems (stripped, libstdc++ and libgcc linked in) with its manual page.
+# other Linux systems (hardened as the package's, libstdc++ and libgcc linked in, unused
+# sections dropped, stripped) with its manual page and a README for players. The binary's
+# debugging information is build-release/harkimus.debug, which it names (a debug link). The
+# archive's members are dated by SOURCE_DATE_EPOCH, owned by 0/0, in name order, so that the
+# same commit gives the same bytes.
+release: export SOURCE_DATE_EPOCH = $(EPOCH)
 release: web
 	$(call install-packages,run package)
+	$(BUILD_FLAGS) \
 	cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DHARKIMUS_TESTS=OFF \
 	    -DHARKIMUS_STATIC_RUNTIME=ON >/dev/null
 	cmake --build build-release -j $(JOBS) --target harkimus
 	rm -rf build-release/$(RELEASE)
 	mkdir -p build-release/$(RELEASE)
 	cp -r $(WEB_BUILD)/site build-release/$(RELEASE)/site
-	strip -o build-release/$(RELEASE)/harkimus build-release/harkimus
-	cp build-release/harkimus.6 LICENSE CHANGELOG.md README.md build-release/$(RELEASE)/
-	tar -C build-release --owner=0 --group=0 --sort=name -czf build-release/$(RELEASE).tar.gz \
-	    $(RELEASE)
+	objcopy --only-keep-debug build-release/harkimus build-release/harkimus.debug
+	strip --strip-all -o build-release/$(RELEASE)/harkimus build-release/harkimus
+	cd build-release && objcopy --add-gnu-debuglink=harkimus.debug $(RELEASE)/harkimus
+	@# Control-flow protection cannot be had: Debian's static libstdc++ is built without it.
+	hardening-check --nocfprotection build-release/$(RELEASE)/harkimus
+	cp build-release/harkimus.6 LICENSE CHANGELOG.md build-release/$(RELEASE)/
+	cp packaging/README.release build-release/$(RELEASE)/README
+	find build-release/$(RELEASE) -type d -exec chmod 0755 {} + -o -type f -exec chmod 0644 {} +
+	chmod 0755 build-release/$(RELEASE)/harkimus
+	tar -C build-release --sort=name --owner=0 --group=0 --numeric-owner \
+	    --mtime=@$$SOURCE_DATE_EPOCH --format=gnu -cf - $(RELEASE) | \
+	    gzip -9n >build-release/$(RELEASE).tar.gz
 	@echo "the release archive is build-release/$(RELEASE).tar.gz"
+
+# The source archive, build-dist/$(RELEASE).tar.gz: the last commit's files (not what is
+# uncommitted), dated by it, as git archive makes it.
+dist:
+	@mkdir -p build-dist
+	git -c tar.umask=0022 archive --format=tar.gz --prefix=$(RELEASE)/ -o build-dist/$(RELEASE).tar.gz HEAD
+	@echo "the source archive is build-dist/$(RELEASE).tar.gz"
 
 clean:
 	rm -rf build build-*

@@ -25,10 +25,15 @@ using namespace std::chrono_literals;
 
 constexpr std::string_view kFirstPrompt = "COMMAND [A,X]? ";
 constexpr int kTypedAheadLines = 3000;
+constexpr std::string_view kAttributesQuery = "\x1b[c";
+constexpr std::string_view kAttributes = "\x1b[?62;22c";
 
-// A key in each of the title's pauses, then the first command prompt.
+// A key in each of the title's pauses, then the first command prompt. The start-up query is
+// answered as every terminal answers it: a game that ends with it still open waits for it.
 bool to_first_prompt(bench::Pty& pty, bench::Reader& reader) {
     const auto deadline = bench::Steady::now() + 10s;
+    if (!reader.wait_for(kAttributesQuery, deadline)) return false;
+    bench::write_all(pty.master, kAttributes);
     for (auto [text, key] : {std::pair{"VIRPAKKOSTUDIOTEHDAS", " "}, std::pair{"1998", " "},
                              std::pair{"PRESENTS", "\x7f"}}) {
         if (!reader.wait_for(text, deadline)) return false;
@@ -136,6 +141,7 @@ std::optional<TypedAhead> typed_ahead(const std::string& binary) {
         // Keep reading, so that only the break, never the output, holds it.
         const int fd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
         std::optional<bench::Steady::time_point> t1;
+        std::size_t answered = reader.seen().size();
         while (fd >= 0 && bench::Steady::now() < t0 + 10s) {
             pollfd fds[2] = {{fd, POLLIN, 0}, {pty.master, POLLIN, 0}};
             ::poll(fds, 2, 100);
@@ -143,7 +149,15 @@ std::optional<TypedAhead> typed_ahead(const std::string& binary) {
                 t1 = bench::Steady::now();
                 break;
             }
-            if (fds[1].revents != 0) reader.read_some(0ms);
+            if (fds[1].revents != 0) {
+                reader.read_some(0ms);
+                // The question behind the resets at the end, answered as a terminal would.
+                if (const auto at = reader.seen().find(kAttributesQuery, answered);
+                    at != std::string::npos) {
+                    bench::write_all(pty.master, kAttributes);
+                    answered = at + 1;
+                }
+            }
         }
         if (fd >= 0) ::close(fd);
         int status = 0;

@@ -1,12 +1,12 @@
 // The floor for the bytes of a playthrough: a greedy model of the fewest bytes that draw the
-// frames a player sees at each wait of the game (title to signpost, the path bench_playthrough
-// types), on an 80x25 xterm in 16 colours through a pty with ONLCR (a line feed arrives as two
-// bytes). It is a model, not a renderer: it counts bytes and writes none, so it may choose
-// freely where a renderer must stay correct on every terminal. Allowed: erasing the display
-// (ED), a line's end (EL) and characters (ECH), the terminal's own scroll (line feeds on the
-// last row), REP for runs of one ASCII glyph, the shortest move of CUP, CUF, CR, BS and line
-// feeds, SGR for just what changes, and DECTCEM only where the cursor's visibility changes from
-// one wait to the next. Glyphs are UTF-8 (code page 437 beyond ASCII).
+// same frames as the game (title to signpost, the path bench_playthrough types), with the
+// cursor where the player sees it at each wait, on an 80x25 xterm in 16 colours through a pty with
+// ONLCR (a line feed arrives as two bytes). It is a model, not a renderer: it counts bytes and
+// writes none, so it may choose freely where a renderer must stay correct on every terminal.
+// Allowed: erasing the display (ED), a line's end (EL) and characters (ECH), the terminal's own
+// scroll (line feeds on the last row), REP for runs of one ASCII glyph, the shortest move of CUP,
+// CUF, CR, BS and line feeds, SGR for just what changes, and DECTCEM only where the cursor's
+// visibility changes from one wait to the next. Glyphs are UTF-8 (code page 437 beyond ASCII).
 //
 // Beside it, in the same run, the real program on a pty on the same path, typed ahead as in
 // bench_playthrough: its bytes on xterm-256color, where it uses REP, against the floor with REP,
@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -39,15 +40,23 @@ using console::kRows;
 
 const std::string kScript = "\r\r" + walkthrough::keys() + "A\r";
 
-// The frames as they are at each of the console's flushes (before every wait, look for a key
-// and the end): what the player sees there, and what the terminal front end writes.
-class FlushRecorder final : public console::Display {
+// Every frame the game draws, and which of them the player sees at one of the console's
+// flushes (before every wait, look for a key, and the end): the cursor matters only there, the
+// rest go out in the same write as the one they lead to.
+struct Drawn {
+    Frame frame;
+    bool at_wait = false;
+};
+
+class FrameRecorder final : public console::Display {
   public:
-    void present(const Frame& frame) override { last_ = frame; }
-    void flush() override {
-        if (frames_.empty() || !same(frames_.back(), last_)) frames_.push_back(last_);
+    void present(const Frame& frame) override {
+        if (frames_.empty() || !same(frames_.back().frame, frame)) frames_.push_back({frame});
     }
-    const std::vector<Frame>& frames() const { return frames_; }
+    void flush() override {
+        if (!frames_.empty()) frames_.back().at_wait = true;
+    }
+    const std::vector<Drawn>& frames() const { return frames_; }
 
   private:
     static bool same(const Frame& a, const Frame& b) {
@@ -55,8 +64,7 @@ class FlushRecorder final : public console::Display {
                a.cursor_column == b.cursor_column && a.cursor_visible == b.cursor_visible &&
                a.scroll_count == b.scroll_count;
     }
-    Frame last_{};
-    std::vector<Frame> frames_;
+    std::vector<Drawn> frames_;
 };
 
 bool blank(const Cell& c) {
@@ -175,16 +183,17 @@ struct Model {
     }
 };
 
-// The fewest bytes from `from` (what the terminal shows) to `next`, the cursor placed; `from`
-// becomes the terminal after it.
-int transition(Model& from, const Frame& previous, const Frame& next) {
+// The fewest bytes from `from` (what the terminal shows) to `next`, the cursor placed where the
+// player sees it (`at_wait`); `from` becomes the terminal after it.
+int transition(Model& from, const Frame& previous, const Frame& next, bool at_wait) {
     std::vector<Model> options;
     std::vector<int> costs;
+    const bool place = at_wait && next.cursor_visible;
     auto consider = [&](Model m, int before) {
         costs.push_back(before + m.paint(next));
-        if (next.cursor_visible) costs.back() += m.move(next.cursor_row, next.cursor_column);
-        m.row = next.cursor_visible ? next.cursor_row : m.row;
-        m.column = next.cursor_visible ? next.cursor_column : m.column;
+        if (place) costs.back() += m.move(next.cursor_row, next.cursor_column);
+        m.row = place ? next.cursor_row : m.row;
+        m.column = place ? next.cursor_column : m.column;
         options.push_back(m);
     };
     consider(from, 0);
@@ -225,9 +234,7 @@ int transition(Model& from, const Frame& previous, const Frame& next) {
     }
     const auto best = std::min_element(costs.begin(), costs.end()) - costs.begin();
     from = options[static_cast<std::size_t>(best)];
-    constexpr int kDectcem = 6;
-    return costs[static_cast<std::size_t>(best)] +
-           (previous.cursor_visible != next.cursor_visible ? kDectcem : 0);
+    return costs[static_cast<std::size_t>(best)];
 }
 
 // The bytes the real program writes on the path, typed ahead, on the terminal named; -1 when it
@@ -253,17 +260,23 @@ long program_bytes(const std::string& binary, const std::string& term, int& rep_
     return static_cast<long>(all.size());
 }
 
-int floor_of(const std::vector<Frame>& frames, bool rep) {
+int floor_of(const std::vector<Drawn>& frames, bool rep) {
     Model model;
     model.rep = rep;
     for (auto& row : model.shown) row.fill(kUnknown);
     Frame unknown{};
-    unknown.cursor_visible = false;  // the session hides it first
     int bytes = 0;
     const Frame* previous = &unknown;
-    for (const Frame& frame : frames) {
-        bytes += transition(model, *previous, frame);
-        previous = &frame;
+    bool visible = false;  // the session hides the cursor first
+    for (const Drawn& drawn : frames) {
+        bytes += transition(model, *previous, drawn.frame, drawn.at_wait);
+        previous = &drawn.frame;
+        // DECTCEM where the cursor shows or goes from one wait to the next.
+        constexpr int kDectcem = 6;
+        if (drawn.at_wait && drawn.frame.cursor_visible != visible) {
+            bytes += kDectcem;
+            visible = drawn.frame.cursor_visible;
+        }
     }
     return bytes;
 }
@@ -273,7 +286,7 @@ int floor_of(const std::vector<Frame>& frames, bool rep) {
 int main(int argc, char** argv) {
     const std::string binary = argc > 1 ? argv[1] : HARKIMUS_BINARY;
     headless::VirtualEvents events;
-    FlushRecorder display;
+    FrameRecorder display;
     console::Keyboard keyboard;
     console::Console console(keyboard, events, display);
     engine::GameState state;
@@ -283,11 +296,13 @@ int main(int argc, char** argv) {
         story::play(console, state);
     } catch (const console::ProgramEnd&) {
     }
-    const std::vector<Frame>& frames = display.frames();
+    const std::vector<Drawn>& frames = display.frames();
+    const auto waits =
+        std::count_if(frames.begin(), frames.end(), [](const Drawn& d) { return d.at_wait; });
 
     const int with_rep = floor_of(frames, true), without_rep = floor_of(frames, false);
-    std::printf("floor model, title to signpost, 80x25 (%s): %zu frames at the waits\n",
-                bench::machine().c_str(), frames.size());
+    std::printf("floor model, title to signpost, 80x25 (%s): %zu frames, %td of them at waits\n",
+                bench::machine().c_str(), frames.size(), waits);
     bench::figure("floor with REP", with_rep, "bytes");
     bench::figure("floor without REP", without_rep, "bytes");
     int failures = 0;

@@ -10,6 +10,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     terminal::KeyDecoder decoder;
     std::vector<console::InputEvent> events;
+    // A first byte of BEL: a query is open, as at start-up, so that a lone ESC is held longer.
+    if (size > 0 && data[0] == 0x07) decoder.expect_answer();
     // Byte 0xFF followed by a byte b means "input paused here" when b is odd, so the fuzzer can
     // split sequences anywhere, and "silent for a paste's timeout" when b is 0xFE; otherwise
     // the 0xFF itself is fed.

@@ -51,11 +51,19 @@ until_true 120 test -s "$dir/status" || fail "the break key did not end the game
 
 MANWIDTH=80 man 6 harkimus 2>/dev/null | grep -q "^NAME" || fail "man 6 harkimus shows no page"
 desktop=/usr/share/applications/org.example.harkimus.desktop
-if ! [[ -f $desktop ]] || ! grep -qx "Exec=harkimus" "$desktop" ||
+if ! [[ -f $desktop ]] || ! grep -qx "Exec=harkimus --wait-at-end" "$desktop" ||
     ! grep -qx "Terminal=true" "$desktop"; then
-    fail "no desktop entry that starts the game in a terminal"
+    fail "no desktop entry that starts the game in a terminal and waits at its end"
 fi
+icon=$(sed -n 's/^Icon=//p' "$desktop")
+for size in 48 64 128 256 512; do
+    file=/usr/share/icons/hicolor/${size}x$size/apps/$icon.png
+    [[ $(head -c 8 "$file" 2>/dev/null | od -An -tx1 | tr -d ' ') == 89504e470d0a1a0a ]] ||
+        fail "no $size-pixel icon $file"
+done
 appstreamcli validate --no-net /usr/share/metainfo/org.example.harkimus.metainfo.xml >/dev/null ||
     fail "the AppStream file does not validate"
 [[ -f /usr/share/doc/harkimus/copyright ]] || fail "no copyright file"
-echo "check_package: $(basename "$deb") installs, starts from /usr/games/harkimus, has its manual page, desktop entry and metainfo"
+[[ -f /usr/share/doc/harkimus/README.Debian && -f /usr/share/doc/harkimus/CHANGELOG.md.gz ]] ||
+    fail "no README.Debian or compressed changelog in /usr/share/doc/harkimus"
+echo "check_package: $(basename "$deb") installs, starts from /usr/games/harkimus, has its manual page, desktop entry, icons and metainfo"

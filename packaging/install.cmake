@@ -1,16 +1,29 @@
 # What `cmake --install` puts where, and the Debian package CPack makes of it (make package).
 #
 # The game goes to games/ (/usr/games in a Debian package), the manual page to section 6 of the
-# manual, and beside them a desktop entry that starts the game in a terminal, its AppStream
-# description and the licence.
+# manual, and beside them a desktop entry that starts the game in a terminal, its icon (with
+# HARKIMUS_ICONS), its AppStream description and the licence.
 set(CMAKE_INSTALL_BINDIR games CACHE PATH "Where the game goes (games/, as Debian has it)")
 include(GNUInstallDirs)
-# The reverse-DNS name AppStream and the desktop entry are known by.
-set(HARKIMUS_APP_ID org.example.harkimus)
+# HARKIMUS_APP_ID, the maintainer and the home page are set at the top of CMakeLists.txt.
 option(HARKIMUS_DEBIAN_DOCS "Install the copyright and changelog files a Debian package holds"
        OFF)
+option(HARKIMUS_ICONS "Draw the desktop entry's icon (needs node and Debian's console-data)" OFF)
 
 install(TARGETS harkimus RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(HARKIMUS_DEBIAN_DOCS)
+  # The package's game stripped as Debian's tools strip it, its debugging information kept in
+  # harkimus.debug in the build tree, which the stripped game names (a debug link; gdb also
+  # finds it by the build id under /usr/lib/debug/.build-id).
+  install(CODE "
+    set(game \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/harkimus\")
+    execute_process(COMMAND ${CMAKE_OBJCOPY} --only-keep-debug \${game}
+                            ${PROJECT_BINARY_DIR}/harkimus.debug COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(COMMAND ${CMAKE_STRIP} --remove-section=.comment --remove-section=.note
+                            \${game} COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(COMMAND ${CMAKE_OBJCOPY} --add-gnu-debuglink=harkimus.debug \${game}
+                    WORKING_DIRECTORY ${PROJECT_BINARY_DIR} COMMAND_ERROR_IS_FATAL ANY)")
+endif()
 
 # The manual page compressed, as Debian's policy asks, without gzip's time stamp so that the
 # same sources give the same package.
@@ -26,8 +39,38 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/metainfo.xml.in
 install(FILES ${PROJECT_BINARY_DIR}/${HARKIMUS_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/CHANGELOG.md
-        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The icon, drawn at build time as the browser site's are (web/tools): the letter H of the VGA
+# font of Debian's console-data, converted from the package that ships it, in the hicolor theme
+# at the sizes desktops look for.
+if(HARKIMUS_ICONS)
+  set(HARKIMUS_ICON_FONT /usr/share/consolefonts/default8x16.psf.gz CACHE FILEPATH
+      "The VGA 8x16 font (PSF) the icon is drawn in")
+  if(NOT EXISTS ${HARKIMUS_ICON_FONT})
+    message(FATAL_ERROR "${HARKIMUS_ICON_FONT} is missing: the icon is drawn in Debian's "
+                        "console-data font (apt-get install console-data)")
+  endif()
+  find_program(HARKIMUS_ICON_NODE NAMES node nodejs REQUIRED)
+  set(icon_dir ${PROJECT_BINARY_DIR}/icons)
+  set(icon_sizes 48 64 128 256 512)
+  set(icon_outputs)
+  foreach(size IN LISTS icon_sizes)
+    list(APPEND icon_outputs ${icon_dir}/icon-${size}.png)
+    install(FILES ${icon_dir}/icon-${size}.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+            RENAME ${HARKIMUS_APP_ID}.png)
+  endforeach()
+  add_custom_command(
+    OUTPUT ${icon_outputs}
+    COMMAND ${HARKIMUS_ICON_NODE} ${PROJECT_SOURCE_DIR}/web/tools/font.mjs ${HARKIMUS_ICON_FONT}
+            ${icon_dir}/vga8x16.bin ${icon_dir}/fonts.txt
+    COMMAND ${HARKIMUS_ICON_NODE} ${PROJECT_SOURCE_DIR}/web/tools/icon.mjs ${icon_dir}/vga8x16.bin
+            ${icon_dir} ${icon_sizes}
+    DEPENDS ${PROJECT_SOURCE_DIR}/web/tools/font.mjs ${PROJECT_SOURCE_DIR}/web/tools/icon.mjs
+            ${HARKIMUS_ICON_FONT}
+    COMMENT "Drawing the desktop icon")
+  add_custom_target(harkimus_icons ALL DEPENDS ${icon_outputs})
+endif()
+
 if(HARKIMUS_DEBIAN_DOCS)
   # Debian's copyright file (machine-readable) and its changelog, one entry for the release.
   execute_process(COMMAND date -u -R -d "${HARKIMUS_RELEASE_DATE}"
@@ -37,32 +80,41 @@ if(HARKIMUS_DEBIAN_DOCS)
   install(CODE "execute_process(COMMAND gzip -9nc ${PROJECT_BINARY_DIR}/changelog
                                 OUTPUT_FILE ${PROJECT_BINARY_DIR}/changelog.gz
                                 COMMAND_ERROR_IS_FATAL ANY)")
+  # Beside them a short README for the package instead of the developers' one, and the
+  # project's changelog, compressed as Debian's policy asks of documentation.
+  install(CODE "execute_process(COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/CHANGELOG.md
+                                OUTPUT_FILE ${PROJECT_BINARY_DIR}/CHANGELOG.md.gz
+                                COMMAND_ERROR_IS_FATAL ANY)")
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${PROJECT_BINARY_DIR}/changelog.gz
+                ${PROJECT_BINARY_DIR}/CHANGELOG.md.gz ${CMAKE_CURRENT_LIST_DIR}/README.Debian
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
 else()
-  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/CHANGELOG.md
+                ${PROJECT_SOURCE_DIR}/LICENSE
+          DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()
 
 # The Debian package: cpack -G DEB in the build tree (make package configures one for it, with
 # Debian's build flags).
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME harkimus)
-set(CPACK_PACKAGE_VENDOR "The harkimus developers")
-set(CPACK_PACKAGE_CONTACT "The harkimus developers <harkimus@example.org>")
+set(CPACK_PACKAGE_VENDOR "${HARKIMUS_MAINTAINER}")
+set(CPACK_PACKAGE_CONTACT "${HARKIMUS_MAINTAINER} <${HARKIMUS_MAINTAINER_EMAIL}>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Finnish text adventure from 1998 on a colour text screen")
 set(CPACK_PACKAGE_DESCRIPTION
     "Harkimus - Tekstiseikkailusarja OSA II is the second episode of a small
-comic text adventure in Finnish. Your boss wants proof that the dictator
-Sulhaf wears a bra, and you are the agent who must get it: draw money from
-the bank, catch the plane, survive the hotel, rent a camel and cross the
-desert.
+comic text adventure in Finnish, which plays in English too. Your boss
+wants proof that the dictator Sulhaf wears a bra, and you are the agent who
+must get it: draw money from the bank, catch the plane, survive the hotel,
+rent a camel and cross the desert.
 
 The game runs in a terminal on an emulated 80x25 colour text screen with
 the glyphs of code page 437, or as plain text for screen readers and
 scripts.")
-set(CPACK_PACKAGE_HOMEPAGE_URL https://harkimus.example.org/)
+set(CPACK_PACKAGE_HOMEPAGE_URL ${HARKIMUS_HOME_PAGE})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
+# The package's game is stripped at install (above), not by CPack.
+set(CPACK_STRIP_FILES OFF)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

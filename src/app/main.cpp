@@ -1,24 +1,31 @@
-// harkimus: start-up. The command line, the game state, then the whole story on the terminal,
-// or as plain text where there is no terminal to draw on.
+// harkimus: start-up. The command line and the language of the run, the game state, then the
+// whole story on the terminal, or as plain text where there is no terminal to draw on.
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/language_choice.hpp"
 #include "app/options.hpp"
+#include "console/cp437.hpp"
 #include "engine/game_state.hpp"
 #include "plain/plain.hpp"
 #include "posix/charset.hpp"
+#include "story/messages.hpp"
 #include "story/story.hpp"
 #include "terminal/terminal.hpp"
 
 namespace {
+
 
 // Descriptors 0-2 are held before anything is opened, so that nothing the game opens (its
 // signal pipe, its own descriptor for the terminal) can take the place of a closed one and be
@@ -32,39 +39,63 @@ void hold_standard_descriptors() {
     }
 }
 
+// The variable `name`, nullopt where unset.
+std::optional<std::string_view> environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string_view>(value) : std::nullopt;
+}
+
+// Nothing has touched the terminal yet when these are said: answers and errors go out as plain
+// lines, in the run's language and the terminal's character set, line ends as line ends (the
+// charset would show byte 10 as the code page's glyph).
+void say(std::FILE* stream, std::string_view cp437, const posix::Charset& charset) {
+    std::string bytes;
+    for (std::size_t start = 0; start <= cp437.size();) {
+        const std::size_t end = std::min(cp437.find('\n', start), cp437.size());
+        charset.encode(cp437.substr(start, end - start), bytes);
+        if (end < cp437.size()) bytes += '\n';
+        start = end + 1;
+    }
+    std::fputs(bytes.c_str(), stream);
+}
+
+void say_error(std::string_view cp437, const posix::Charset& charset) {
+    say(stderr, "harkimus: " + std::string(cp437) + "\n", charset);
+}
+
 // Start-up and the game, on the terminal or as plain text.
-int run(int argc, char** argv) {
-    hold_standard_descriptors();
-    const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-    const app::ParseResult parsed = app::parse_options(arguments);
-    // Nothing has touched the terminal yet: answers and errors go out as plain lines.
-    if (!parsed.error.empty()) {
-        std::fprintf(stderr, "harkimus: %s\n", parsed.error.c_str());
+int run(const app::ParseResult& parsed, const story::Language& language) {
+    const posix::CharsetChoice charset = posix::charset_for_run(parsed.options.charset);
+    const story::Messages& words = *language.messages;
+    if (parsed.error) {
+        say_error(app::error_message(*parsed.error, language), charset.charset);
         return 2;
     }
+    // Said before a terminal is taken over, so that it stays readable in the scrollback.
+    if (!charset.unknown.empty())
+        say_error(story::fill(words.unknown_charset, {charset.unknown}), charset.charset);
     if (parsed.options.help || parsed.options.version) {
-        const std::string text = parsed.options.help ? app::usage_text() : app::version_text();
-        std::fputs(text.c_str(), stdout);
-        return std::fflush(stdout) == 0 ? 0 : 1;
+        errno = 0;
+        say(stdout, parsed.options.help ? app::usage_text(language) : app::version_text(language),
+            charset.charset);
+        if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+        // A full disk, a closed descriptor: said, since the answer itself went nowhere.
+        const int why = errno != 0 ? errno : EIO;
+        say_error(story::fill(words.cannot_write, {std::strerror(why)}), charset.charset);
+        return 1;
     }
 
     engine::GameState state;
     engine::init_game_state(state);
-    const story::Language& language = parsed.options.language
-                                          ? *story::find_language(*parsed.options.language)
-                                          : story::default_language();
     const auto game = [&state, &language](console::Console& c) { story::play(c, state, language); };
-    const char* term = std::getenv("TERM");
-    const app::FrontEnd front_end = app::choose_front_end(
-        parsed.options, term ? std::optional<std::string_view>(term) : std::nullopt,
-        ::isatty(STDOUT_FILENO) == 1);
-    // Said before a terminal is taken over, so that it stays readable in the scrollback.
-    const posix::CharsetChoice charset = posix::charset_for_run(parsed.options.charset);
-    if (!charset.warning.empty()) std::fprintf(stderr, "harkimus: %s\n", charset.warning.c_str());
+    const app::FrontEnd front_end =
+        app::choose_front_end(parsed.options, environment("TERM"), ::isatty(STDOUT_FILENO) == 1);
     if (front_end == app::FrontEnd::plain)
         return plain::run_plain(STDIN_FILENO, STDOUT_FILENO, charset.charset, game);
-    return terminal::run_on_terminal(STDIN_FILENO, STDOUT_FILENO, charset.charset, game,
-                                     {parsed.options.colours});
+    return terminal::run_on_terminal(
+        STDIN_FILENO, STDOUT_FILENO, charset.charset, game,
+        {parsed.options.colours, &language,
+         parsed.options.wait_at_end ? std::string(language.messages->end_note) : std::string()});
 }
 
 }  // namespace
@@ -72,12 +103,20 @@ int run(int argc, char** argv) {
 // What is thrown (no descriptor left for the signal pipe, say) reaches here with the terminal
 // already given back by the front end's unwinding: one line, and a status that says it failed.
 int main(int argc, char** argv) {
+    hold_standard_descriptors();
+    const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const app::ParseResult parsed = app::parse_options(arguments);
+    const story::Language& language =
+        app::choose_language(parsed.options.language, {.language = environment("LANGUAGE"),
+                                                       .lc_all = environment("LC_ALL"),
+                                                       .lc_messages = environment("LC_MESSAGES"),
+                                                       .lang = environment("LANG")});
     try {
-        return run(argc, argv);
+        return run(parsed, language);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "harkimus: %s\n", error.what());
     } catch (...) {
-        std::fputs("harkimus: unexpected error\n", stderr);
+        say_error(language.messages->unexpected_error, posix::Charset());
     }
     return 1;
 }

@@ -1,12 +1,16 @@
 // The command line: what the player asked for, parsed without touching the terminal, and which
-// front end serves the run.
+// front end serves the run. The options are one table (option_table): the parsing and --help are
+// made from it, and a test holds the manual page's OPTIONS to it.
 #pragma once
 
+#include <array>
+#include <chrono>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "story/language.hpp"
 #include "terminal/capabilities.hpp"
 
 namespace app {
@@ -14,23 +18,62 @@ namespace app {
 struct Options {
     bool help = false;
     bool version = false;
-    bool plain = false;                        // --plain: text in reading order, no escape codes
-    std::optional<std::string> charset = {};   // --charset NAME: the terminal's character set
+    bool plain = false;                       // --plain: text in reading order, no escape codes
+    std::optional<std::string> charset = {};  // --charset NAME: the terminal's character set
     std::optional<terminal::ColourMode> colours = {};  // --colors mono|16|256|truecolor
-    std::optional<std::string> language = {};  // --lang CODE: one of story::languages()
+    std::optional<std::string> language = {};          // --lang CODE: one of story::languages()
+    std::chrono::seconds idle_timeout{0};              // --idle-timeout DURATION; 0: no limit
+    bool wait_at_end = false;                          // --wait-at-end: a key after the game's end
+};
+
+// Words in each language the game speaks, code page 437.
+struct Words {
+    std::string_view fi, en;
+    std::string_view in(const story::Language& language) const {
+        return language.code == "en" ? en : fi;
+    }
+};
+
+// One option: every fact of it, once.
+struct Option {
+    std::array<std::string_view, 2> spellings;  // as --help lists them: "-h", "--help"; or one
+    Words value;  // the name of its value in --help ("NAME"); empty when it takes none
+    Words help;   // what it does, for --help
+    Words takes;  // what its value must be, for the error; empty: one of the languages' codes
+    // Sets what the option stands for; false when `value` is not one the option takes.
+    bool (*set)(Options& options, std::string_view value);
+
+    bool takes_value() const { return !value.en.empty(); }
+};
+
+// Every option, in the order --help lists them.
+std::span<const Option> option_table();
+
+struct ParseError {
+    enum class Kind { unknown_option, unexpected_word, takes_no_value, takes_value };
+    Kind kind;
+    std::string subject;             // the option or the word as given
+    const Option* option = nullptr;  // takes_value: the option whose value it was
 };
 
 struct ParseResult {
-    Options options;
-    std::string error;  // one line for standard error; empty when the line was understood
+    Options options;  // what was understood, up to the error if there is one
+    std::optional<ParseError> error = {};
 };
 
-// argv without the program name.
+// argv without the program name. "--name=value" and "--name value" alike; "--" ends the options
+// (and harkimus takes nothing but options).
 ParseResult parse_options(std::span<const std::string_view> arguments);
 
-// What --help prints, and --version.
-std::string usage_text();
-std::string version_text();
+// One line for standard error, without the newline, in `language`.
+std::string error_message(const ParseError& error, const story::Language& language);
+
+// --idle-timeout's value: seconds, or a number with s, m or h after it; at most a day.
+std::optional<std::chrono::seconds> parse_duration(std::string_view text);
+
+// What --help prints, and --version, in `language`, code page 437.
+std::string usage_text(const story::Language& language);
+std::string version_text(const story::Language& language);
 
 enum class FrontEnd { terminal, plain };
 

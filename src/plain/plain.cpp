@@ -2,6 +2,10 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include "plain/plain_events.hpp"
 #include "plain/plain_text.hpp"
 #include "posix/output.hpp"
@@ -53,6 +57,13 @@ int run_plain(int in_fd, int out_fd, const posix::Charset& charset,
     flush();
     undo.unwind();
     signals.end_by_ending_signal();
+    // A reader that went away (a closed pipe, as `head` closes it) or an output closed at the
+    // start ends the game as a normal end; any other failure (a full disk) is an error.
+    const int error = output.error();
+    if (error != 0 && error != EPIPE && error != EBADF) {
+        std::fprintf(stderr, "harkimus: cannot write the output: %s\n", std::strerror(error));
+        return 1;
+    }
     return status;
 }
 

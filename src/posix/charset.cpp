@@ -235,7 +235,7 @@ CharsetChoice choose_charset(std::optional<std::string_view> option,
     if (!option && is_ascii_name(locale_codeset)) return {Charset(), {}};
     const std::string_view name = option ? *option : locale_codeset;
     if (auto c = Charset::named(name)) return {std::move(*c), {}};
-    return {Charset(), "unknown character set \"" + std::string(name) + "\", using UTF-8"};
+    return {Charset(), std::string(name)};
 }
 
 CharsetChoice charset_for_run(std::optional<std::string_view> option) {

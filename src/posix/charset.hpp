@@ -75,10 +75,11 @@ class Charset {
 //   anything else as ?
 char fallback_for(char32_t glyph);
 
-// The charset of a run and, when the name was not understood, the warning to print.
+// The charset of a run and, when the name was not understood, that name (for a warning, in
+// the words of the run's language).
 struct CharsetChoice {
     Charset charset;
-    std::string warning;  // one line without the newline; empty when all is well
+    std::string unknown;  // the name iconv does not know; empty when all is well
 };
 
 // `option` (--charset NAME) when given, else the locale's codeset. An ASCII codeset from the

@@ -51,6 +51,7 @@ bool Output::flush() {
             if (!wait_for_room()) break;
         } else {
             dead_ = true;
+            error_ = n < 0 ? errno : EIO;
         }
     }
     pending_.clear();

@@ -2,8 +2,8 @@
 // flush() in one write. Only the game's thread writes, so there is nothing to lock.
 //
 // A reader that stops reading (a stalled link, a terminal or a pipe that is not drained) must
-// not hold the game: writes go to a non-blocking descriptor of the game's own for the terminal, and a
-// wait for room watches the signal pipe and the keyboard beside it, so that a break still ends
+// not hold the game: writes go to a non-blocking descriptor of the game's own for the terminal, and
+// a wait for room watches the signal pipe and the keyboard beside it, so that a break still ends
 // the game. Once a wait has been given up, output never waits again: what does not fit is
 // dropped.
 #pragma once
@@ -33,6 +33,8 @@ class Output {
     // once a wait for room has been given up.
     bool flush();
     bool dead() const { return dead_; }
+    // What the write that found the output gone failed with (errno), 0 while it is not.
+    int error() const { return error_; }
     // Whether a wait for room was given up: output no longer waits.
     bool stalled() const { return stalled_; }
     // The descriptor written to (a crash handler writes there too).
@@ -48,6 +50,7 @@ class Output {
     std::function<bool()> give_up_;
     std::string pending_;
     bool dead_ = false;
+    int error_ = 0;
     bool stalled_ = false;
     bool dropped_stale_ = false;
 };

@@ -325,6 +325,13 @@ void SignalPipe::end_by_ending_signal() const {
     if (const int signo = g_noted.ending.load(); signo != 0) end_by(signo);
 }
 
+void hold_terminal_signals() {
+    sigset_t keys;
+    sigemptyset(&keys);
+    for (int signo : {SIGINT, SIGQUIT, SIGTSTP}) sigaddset(&keys, signo);
+    ::sigprocmask(SIG_BLOCK, &keys, nullptr);
+}
+
 void arm_crash_restore(int in_fd, int out_fd, const std::optional<termios>& saved,
                        std::string_view reset, bool flush_input) {
     g_crash.armed.store(false);

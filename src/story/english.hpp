@@ -15,7 +15,7 @@ inline constexpr Texts kEnglish{
     .banner = " VIRPAKKOSTUDIOTEHDAS "_cp437,
     .year = "          1998          "_cp437,
     .presents = "       PRESENTS       "_cp437,
-    .title = "Harkimus and the Bra"_cp437,
+    .title = " Harkimus and the Bra"_cp437,
     .title_hint = "Whack <ENTeR> or something"_cp437,
     .credits = {
         "Harkimus - Text Adventure Series PART II (By Popular Demand)."_cp437,
@@ -33,7 +33,7 @@ inline constexpr Texts kEnglish{
         "You've only just got back from your last job (play part 1 first, go on!)"_cp437,
         "and you're munching a sausage for supper when your boss suddenly pops out"_cp437,
         "of the kitchen cupboard. The sausage goes down the wrong way. Gasp! Choke!"_cp437,
-        "\"WHAT THE HECK IS GOING ON HERE?!\" you finally manage to cough."_cp437,
+        "\"WHAT THE HECK IS GOING ON HERE?!\" you finally manage to splutter."_cp437,
         "The boss gapes like a fish on dry land, and at last he gets it out:"_cp437,
         "\"Got a little job for you again...\""_cp437,
         "You're about to say no, but the boss goes on: \"It pays a hundred million.\""_cp437,
@@ -46,15 +46,15 @@ inline constexpr Texts kEnglish{
         "Prove to the whole world that the dictator Sulhaf wears a bra!"_cp437,
         "It won't be as easy as you'd think... ;)"_cp437,
     },
-    .warning = "CAPS LOCK ON! Only CAPITAL letters work!                       (Freeware)"_cp437,
-    .home = {{"Your boss has buggered off. You're home alone."_cp437}, {"A) Out to the yard"_cp437}},
+    .warning = "TURN CAPS LOCK ON! Only CAPITAL letters work!                  (Freeware)"_cp437,
+    .home = {{"Your boss has cleared off. You're home alone."_cp437}, {"A) Out to the yard"_cp437}},
     .yard = {{"You're in your yard."_cp437}, {"A) Gear up"_cp437, "B) To your street"_cp437}},
     .garage = {
         {
             "You gear up in your garage. You take along:"_cp437,
             "- An ordinary camera"_cp437,
             "- A crowbar"_cp437,
-            "- A hidden camera"_cp437,
+            "- A spy camera"_cp437,
             "- A hoe"_cp437,
         },
         {"A) Out to the yard"_cp437},
@@ -72,7 +72,7 @@ inline constexpr Texts kEnglish{
     .no_money = {"You haven't got any money!"_cp437},
     .cigarettes = {"You're now a packet of smokes richer! :)"_cp437},
     .light = {"Now you've got a light. :)"_cp437},
-    .payout = {"You draw 100 tmk out of your account"_cp437},
+    .payout = {"You draw 100,000 markka out of your account"_cp437},
     .empty_account = {"Your account is empty"_cp437},
 },
 
@@ -82,14 +82,14 @@ inline constexpr Texts kEnglish{
         {"A) Buy a ticket"_cp437, "B) To your street"_cp437, "C) Board the plane"_cp437},
     },
     .no_ticket = {"You haven't got a ticket!"_cp437},
-    .tickets = {"The tickets are yours"_cp437},
+    .tickets = {"You've got the tickets"_cp437},
     .plane = {
         {"You're on the Plane."_cp437},
         {"A) Buy BOOZE"_cp437, "B) To the loo"_cp437, "C) Sleep"_cp437},
     },
     .drinks = {
         {"So you want to get sloshed. Choose:"_cp437},
-        {"A) Meths"_cp437, "B) Kossu"_cp437, "C) Nothing"_cp437, "D) Something else"_cp437},
+        {"A) Meths"_cp437, "B) Kossu vodka"_cp437, "C) Nothing"_cp437, "D) Something else"_cp437},
     },
     .sold_out = {
         "Sorry, we're out of meths. The captain drank the last drops"_cp437,
@@ -97,11 +97,11 @@ inline constexpr Texts kEnglish{
     },
     .toilet = {
         {"You stumble into the loo, using your head as a third leg."_cp437},
-        {"A) Pee"_cp437, "B) Crap"_cp437, "C) Just splash about"_cp437, "D) Back to your seat"_cp437},
+        {"A) Piss"_cp437, "B) Crap"_cp437, "C) Just splash about"_cp437, "D) Back to your seat"_cp437},
     },
     .pee = {
         "You pee noisily into the bowl: TINKLETINKLETINKLE..."_cp437,
-        "\"AAAHHH! What a relief!\" you wail."_cp437,
+        "\"AAAHHH! What a relief!\" you cry out."_cp437,
     },
     .poo = {
         "You drop such a monstrous heap into the bowl that the loo blocks at once"_cp437,
@@ -119,7 +119,7 @@ inline constexpr Texts kEnglish{
     .your_order = "Your order:"_cp437,
     .enjoy = "You knock it back in great big gulps! =P"_cp437,
     .passed_out = {"You've had (HIC) one too many!"_cp437, "So you PASS OUT. 8-0"_cp437},
-    .sleep = {"You saw logs all the way there. You wake up on arrivalZZZZZ."_cp437},
+    .sleep = {"You sleep like a log the rest of the way. You wake up on arrivalZZZZZ."_cp437},
 },
 
 .hotel = {
@@ -141,7 +141,7 @@ inline constexpr Texts kEnglish{
     .hot_airport = {
         {"You're at the hot airport."_cp437},
         {"A) Gawp around"_cp437, "B) Go outside"_cp437, "C) Bureau de change"_cp437,
-         "D) Chat up the madman"_cp437},
+         "D) Chat to the madman"_cp437},
     },
     .money_exchange = {"You get a wad of notes covered in dodgy squiggles."_cp437},
     .madman = {
@@ -176,14 +176,14 @@ inline constexpr Texts kEnglish{
         "You learn the language and the alphabet."_cp437,
         "$$@£££${[{[åäå'pä... ?I"_cp437,
         "The letters are so Cyrillic that not even a Pentium could cope with them."_cp437,
-        "What on earth do the locals type on, anyway? :)"_cp437,
+        "What sort of keyboards do the locals type on, anyway? :)"_cp437,
         ""_cp437,
-        "Right then, off we go, as granny said in the..."_cp437,
+        "Right then, off we go, as the actress said to the..."_cp437,
     },
     .write_name = {"Go on then, scribble your name in the book."_cp437},
     .name_prompt = "Your name"_cp437,
     .known_as = "So at the hotel you will now be known as... "_cp437,
-    .bellboy = {"The hotel's bellboy shows you up to your room, dragging your bags behind."_cp437},
+    .bellboy = {"The bellboy shows you up to your room, dragging your bags behind him."_cp437},
 },
 
 .desert = {
@@ -208,7 +208,7 @@ inline constexpr Texts kEnglish{
     .type_label = "Type         : "_cp437,
     .model_label = "Model year   : "_cp437,
     .fitness_label = "Performance  : "_cp437,
-    .journey = {{"And now?"_cp437}, {"A) Off to find Sulhaf"_cp437, "B) Travel gear"_cp437}},
+    .journey = {{"What now?"_cp437}, {"A) Off to find Sulhaf"_cp437, "B) Travel gear"_cp437}},
     .gear = {
         "You take along the following gear:"_cp437,
         "-Water"_cp437,

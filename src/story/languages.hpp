@@ -1,20 +1,22 @@
-// The table of languages: a language is its code, its name and its table of texts, and adding
-// one is adding a table here. Every table is held to the layout rules at compile time. Internal
-// to the story.
+// The table of languages: a language is its code, its name, its table of texts and its table of
+// the program's own words, and adding one is adding two tables here. Every table of texts is held
+// to the layout rules at compile time. Internal to the story.
 #pragma once
 
 #include <array>
 
 #include "story/english.hpp"
+#include "story/english_messages.hpp"
 #include "story/finnish.hpp"
+#include "story/finnish_messages.hpp"
 #include "story/language.hpp"
 #include "story/layout.hpp"
 
 namespace story {
 
 inline constexpr std::array kLanguages = {
-    Language{"fi", "suomi", &kFinnish},
-    Language{"en", "English", &kEnglish},
+    Language{"fi", "suomi", &kFinnish, &kFinnishMessages},
+    Language{"en", "English", &kEnglish, &kEnglishMessages},
 };
 
 static_assert(layout_holds(kFinnish), "the Finnish texts break a layout rule");

@@ -51,6 +51,13 @@ const Language* find_language(std::string_view code) {
     return nullptr;
 }
 
+std::string language_codes() {
+    std::string codes;
+    for (const Language& language : kLanguages)
+        codes += (codes.empty() ? "" : ", ") + std::string(language.code);
+    return codes;
+}
+
 const engine::Story& the_story(const Language& language) {
     static const auto stories = [] {
         std::vector<std::unique_ptr<const LanguageStory>> all;

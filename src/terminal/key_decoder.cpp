@@ -104,6 +104,7 @@ constexpr Sequence kSequences[] = {
 };
 
 constexpr std::uint8_t kEsc = 27;
+constexpr std::uint8_t kBel = 7;         // ends an OSC, as xterm's control sequences allow
 constexpr std::uint8_t kBreakByte = 28;  // Ctrl-\ stands for Ctrl-Break
 constexpr std::uint8_t kBackspace = 8;
 constexpr std::uint8_t kDel = 127;
@@ -293,6 +294,10 @@ void KeyDecoder::feed(std::uint8_t byte, std::vector<InputEvent>& out) {
             return mouse(byte, out);
         case State::utf8:
             return utf8(byte, out);
+        case State::control_string:
+            return control_string(byte, out);
+        case State::string_escape:
+            return string_escape(byte, out);
     }
 }
 
@@ -300,18 +305,23 @@ bool KeyDecoder::pending() const {
     // A paste arrives in one burst and is closed by its end marker; a pause inside it must not
     // turn half a marker into typed keys, so nothing in a paste waits for the timeout.
     // A reply is never a key, so what is held of one waits for its rest however long it takes.
-    if (state_ == State::ground || state_ == State::reply || in_paste_) return false;
-    return !answer_begun();
+    return state_ != State::ground && state_ != State::reply && !in_paste_;
 }
 
-bool KeyDecoder::answer_begun() const {
-    // The keyboard protocol's answer has come, so the device attributes' answer, sent right
-    // behind it, is on its way: an ESC or ESC [ now is its start, cut by a slow link.
-    return attributes_due_ && (held_ == "\033" || held_ == "\033[");
+bool KeyDecoder::awaiting_answer() const {
+    // An answer is on its way (a query is open, or the device attributes' answer is still due
+    // behind the keyboard flags'): an ESC or ESC [ now may be its start, cut by a slow link.
+    return answer_due_ && !in_paste_ && (held_ == "\033" || held_ == "\033[");
+}
+
+std::chrono::milliseconds KeyDecoder::patience() const {
+    return awaiting_answer() ? kAnswerTimeout : kTimeout;
 }
 
 void KeyDecoder::timeout(std::vector<InputEvent>& out) {
-    if (in_paste_ || answer_begun()) return;
+    if (in_paste_) return;
+    // No answer came in all that time: the ESC was the Esc key, and the answer is given up.
+    if (awaiting_answer()) answer_due_ = false;
     switch (state_) {
         case State::ground:
             return;
@@ -331,6 +341,12 @@ void KeyDecoder::timeout(std::vector<InputEvent>& out) {
         case State::utf8:
             out.push_back(alt_ ? special(0) : character('?'));
             break;
+        case State::control_string:
+        case State::string_escape:
+            // ESC ] and silence, say, was Alt+]; a string cut short is dropped.
+            if (!string_begun_ && state_ == State::control_string)
+                out.push_back(special(pc::alt_code(held_[1])));
+            break;
     }
     reset();
 }
@@ -346,6 +362,7 @@ void KeyDecoder::reset() {
     alt_ = false;
     overflow_ = false;
     mouse_left_ = 0;
+    string_begun_ = false;
     utf8_.reset();
 }
 
@@ -379,6 +396,13 @@ void KeyDecoder::ground(std::uint8_t byte, std::vector<InputEvent>& out) {
 void KeyDecoder::escape(std::uint8_t byte, std::vector<InputEvent>& out) {
     if (byte == '[' || byte == 'O') {
         state_ = byte == '[' ? State::csi : State::ss3;
+        held_.push_back(static_cast<char>(byte));
+        return;
+    }
+    // The introducers of the control strings (ECMA-48 8.3.89 OSC, 8.3.27 DCS, 8.3.2 APC,
+    // 8.3.94 PM, 8.3.128 SOS): no key sends one with more after it.
+    if (byte == ']' || byte == 'P' || byte == '_' || byte == '^' || byte == 'X') {
+        state_ = State::control_string;
         held_.push_back(static_cast<char>(byte));
         return;
     }
@@ -448,10 +472,10 @@ void KeyDecoder::abandon_sequence(std::vector<InputEvent>& out) {
 
 bool KeyDecoder::take_reply(std::uint8_t final_byte) {
     if (held_.size() < 3 || held_[1] != '[' || held_[2] != '?') return false;
-    if (final_byte == 'u') replies_.keyboard_flags = attributes_due_ = true;
+    if (final_byte == 'u') replies_.keyboard_flags = answer_due_ = true;
     if (final_byte == 'c') {
         replies_.device_attributes = true;
-        attributes_due_ = false;
+        answer_due_ = false;
     }
     return true;
 }
@@ -504,6 +528,32 @@ void KeyDecoder::mouse(std::uint8_t byte, std::vector<InputEvent>& out) {
         return feed(byte, out);
     }
     if (--mouse_left_ == 0) reset();
+}
+
+// A control string's content is never stored, so however long it runs it holds nothing. It ends
+// with ST (ESC \, ECMA-48 8.3.143), and an OSC with BEL too; ESC with anything else ends it
+// unfinished and begins a new sequence, as in xterm. Any other control (Enter, the break key,
+// Ctrl-C, DEL) cannot belong to a terminal's string: it abandons the string and is decoded on its
+// own, so that a string left open never swallows the keys typed after it.
+void KeyDecoder::control_string(std::uint8_t byte, std::vector<InputEvent>& out) {
+    if (byte == kEsc) {
+        state_ = State::string_escape;
+        return;
+    }
+    if (byte == kBel && held_[1] == ']') return reset();
+    if (byte < 0x20 || byte == kDel) {
+        reset();
+        return feed(byte, out);
+    }
+    string_begun_ = true;  // printable text and UTF-8 alike (a window title)
+}
+
+void KeyDecoder::string_escape(std::uint8_t byte, std::vector<InputEvent>& out) {
+    reset();
+    if (byte == '\\') return;
+    state_ = State::escape;
+    held_.assign(1, static_cast<char>(kEsc));
+    feed(byte, out);
 }
 
 // UTF-8: one "?" for every bad character (an overlong form, a surrogate, a value past U+10FFFF,

@@ -16,7 +16,9 @@
 //   CSI c          DA1      primary device attributes, asked after the    ECMA-48 8.3.24
 //                           query: every terminal answers it, so an
 //                           answer without a flags answer before it
-//                           means no keyboard protocol
+//                           means no keyboard protocol; asked again
+//                           behind the resets at the end, where its
+//                           answer says the terminal has taken them
 //   CSI > 25 u     -        push flags 1 + 8 + 16: every key as an        kitty keyboard
 //                           escape code with its text, modifiers alone    protocol
 //                           included (no event types: a held key
@@ -27,7 +29,8 @@
 //   CSI n ; m H    CUP      cursor to row n, column m (1 if left out)     ECMA-48 8.3.21
 //   CSI 2 J        ED       erase the whole screen (the size notice)      ECMA-48 8.3.39
 //   LF             LF       next line; on the last row pushes the old     ECMA-48 8.3.74
-//                           screen into the scrollback
+//                           screen into the scrollback (at the start,
+//                           and below a picture that ends on it)
 //
 // CSI is the 7-bit Control Sequence Introducer ESC [ (ECMA-48 8.3.16).
 #pragma once
@@ -51,6 +54,7 @@ inline constexpr std::string_view kEraseScreen = "\x1b[2J";
 inline constexpr std::string_view kUnderlineCursor = "\x1b[3 q";
 inline constexpr std::string_view kDefaultCursor = "\x1b[0 q";
 inline constexpr std::string_view kKeyboardQuery = "\x1b[?u\x1b[c";
+inline constexpr std::string_view kAttributesQuery = "\x1b[c";
 inline constexpr std::string_view kPushKeyboardFlags = "\x1b[>25u";
 inline constexpr std::string_view kPopKeyboardFlags = "\x1b[<u";
 
@@ -61,6 +65,14 @@ inline std::string cursor_position(int row, int column) {
     if (column != 1) s += ';' + std::to_string(column);
     s += 'H';
     return s;
+}
+
+// The cursor to the start of the line below row `row` of a terminal of `rows` rows, once the
+// scroll region is the whole screen again: below the last row that is a line feed there, which
+// scrolls the screen once. Row 0 is above the first: the line below it is row 1.
+inline std::string start_of_line_below(int row, int rows) {
+    if (row < rows) return cursor_position(row + 1, 1);
+    return cursor_position(rows, 1) + '\n';
 }
 
 // An output mode of the game's: the bytes that set it and the bytes that undo it.

@@ -36,11 +36,12 @@ void TerminalSession::enter() {
     if (saved_ && ::tcsetattr(in_fd_, TCSANOW, &raw_mode()) == 0) {
         undo_.push([this] {
             output_.flush();
+            if (last_look_) last_look_();
             ::tcsetattr(in_fd_, TCSANOW, &*saved_);
         });
     }
     // Runs after every mode is undone: the scroll region's reset homes the cursor.
-    undo_.push([this] { output_.queue(cursor_position(final_row_, final_column_)); });
+    undo_.push([this] { output_.queue(start_of_line_below(lowest_row_, rows_)); });
     for (const Mode& mode : kModes) {
         output_.queue(mode.set);
         undo_.push([&mode, this] { output_.queue(mode.reset); });
@@ -69,9 +70,9 @@ void TerminalSession::set_keyboard_flags() {
     });
 }
 
-void TerminalSession::leave(int row, int column) {
-    final_row_ = row;
-    final_column_ = column;
+void TerminalSession::leave(int lowest, int rows) {
+    lowest_row_ = lowest;
+    rows_ = rows;
     undo_.unwind();
     output_.flush();
 }

@@ -1,11 +1,12 @@
 // The terminal modes of a run. enter() sets each one and pushes its undo; leave() undoes them
-// newest first, which ends with: colours reset, whole-screen scrolling, the cursor where the
-// game left it, visible and of the terminal's own shape, and the terminal settings exactly as
-// they were.
+// newest first, which ends with: colours reset, whole-screen scrolling, the cursor at the start
+// of the line below the picture, visible and of the terminal's own shape, and the terminal
+// settings exactly as they were.
 #pragma once
 
 #include <termios.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -31,8 +32,14 @@ class TerminalSession {
     void push_into_scrollback(int rows);
 
     void enter();
-    // Undoes every mode; the cursor is left at (row, column), where the game left it.
-    void leave(int row, int column);
+    // Undoes every mode; the cursor is left at the start of the line below row `lowest` of the
+    // terminal's `rows` (see start_of_line_below), under the picture.
+    void leave(int lowest, int rows);
+    // Runs as the terminal is handed back, once every reset has been written and with raw mode
+    // still on: the last input can be read then without its being echoed.
+    void before_settings_back(std::function<void()> last_look) {
+        last_look_ = std::move(last_look);
+    }
 
     // After a stop that was not ours the shell may have put its own settings back.
     void reapply_input_mode();
@@ -56,9 +63,10 @@ class TerminalSession {
     bool keyboard_flags_ = false;
     std::optional<termios> saved_;
     termios raw_{};
+    std::function<void()> last_look_;
     posix::UndoStack undo_;
-    int final_row_ = 1;
-    int final_column_ = 1;
+    int lowest_row_ = 0;
+    int rows_ = 25;
 };
 
 }  // namespace terminal

@@ -1,37 +1,32 @@
 #include "terminal/size_notice.hpp"
 
 #include <algorithm>
+#include <span>
 #include <utility>
 
-#include "console/cp437.hpp"
+#include "story/language.hpp"
+#include "story/messages.hpp"
 #include "terminal/sequences.hpp"
 
 namespace terminal {
 namespace {
 
-using namespace console::literals;
+// One wording of the notice: its sentences in each language, the default first.
+using Wording = std::vector<std::vector<std::string>>;
 
-// One wording of the notice: its sentences in each language.
-struct Wording {
-    std::vector<std::string> finnish, english;
-};
-
-// From the fullest to the shortest. `now` is the size as "70x20". A no-break space (byte 255)
-// keeps "(now 70x20)." on one line.
+// From the fullest to the shortest, as each language's table has them (story/messages.hpp).
+// `now` is the size as "70x20".
 std::vector<Wording> wordings(const std::string& now) {
-    constexpr std::string_view kFinnishSize =
-        "Suurenna pääteikkuna vähintään 80x24 merkin kokoiseksi (nyt"_cp437;
-    const std::string fi_size = std::string(kFinnishSize) + "\xFF" + now + ").";
-    return {
-        {{fi_size, "Peli jatkuu, kun ikkuna on tarpeeksi suuri.",
-          "Lopeta painamalla Ctrl-\\ tai Ctrl-4."},
-         {"Please make the terminal at least 80x24 characters (now\xFF" + now + ").",
-          "The game goes on once it is large enough.", "To quit, press Ctrl-\\ or Ctrl-4."}},
-        {{"Ikkuna on liian pieni (" + now + "), tarvitaan 80x24.", "Lopetus: Ctrl-\\ tai Ctrl-4."},
-         {"The window is too small (" + now + "), 80x24 is needed.", "Quit: Ctrl-\\ or Ctrl-4."}},
-        // The Finnish keyboard needs AltGr for a backslash: Ctrl-4 sends the same byte.
-        {{"Tarvitaan 80x24.", "Lopetus: Ctrl-4"}, {"Needs 80x24.", "Quit: Ctrl-\\"}},
-    };
+    const std::span<const story::Language> languages = story::languages();
+    std::vector<Wording> all(languages.front().messages->size_notice.size());
+    for (std::size_t w = 0; w < all.size(); ++w) {
+        for (const story::Language& language : languages) {
+            std::vector<std::string>& sentences = all[w].emplace_back();
+            for (std::string_view sentence : language.messages->size_notice[w])
+                if (!sentence.empty()) sentences.push_back(story::fill(sentence, {now}));
+        }
+    }
+    return all;
 }
 
 // The sentences wrapped to `width`, each from a new line or run together.
@@ -79,18 +74,27 @@ std::vector<std::string> size_notice_lines(TerminalSize size) {
     const auto width = static_cast<std::size_t>(std::max(size.columns, 0));
     const auto rows = static_cast<std::size_t>(std::max(size.rows, 0));
     const std::string now = std::to_string(size.columns) + "x" + std::to_string(size.rows);
-    std::vector<std::string> finnish, english;
+    std::vector<std::vector<std::string>> blocks;  // one a language
+    const auto fits = [&blocks, rows] {
+        std::size_t lines = 0;
+        for (const auto& block : blocks) lines += block.size();
+        return lines <= rows;
+    };
     for (const Wording& w : wordings(now)) {
         for (const bool line_each : {true, false}) {
-            finnish = wrapped(w.finnish, width, line_each);
-            english = wrapped(w.english, width, line_each);
-            if (finnish.size() + english.size() <= rows) break;
+            blocks.clear();
+            for (const std::vector<std::string>& sentences : w)
+                blocks.push_back(wrapped(sentences, width, line_each));
+            if (fits()) break;
         }
-        if (finnish.size() + english.size() <= rows) break;
+        if (fits()) break;
     }
-    std::vector<std::string> lines = std::move(finnish);
-    if (lines.size() + 1 + english.size() <= rows) lines.emplace_back();
-    lines.insert(lines.end(), english.begin(), english.end());
+    std::vector<std::string> lines;
+    for (std::vector<std::string>& block : blocks) {
+        // An empty line between two languages where there is room.
+        if (!lines.empty() && lines.size() + 1 + block.size() <= rows) lines.emplace_back();
+        lines.insert(lines.end(), block.begin(), block.end());
+    }
     if (lines.size() > rows) lines.resize(rows);
     return lines;
 }

@@ -1,5 +1,6 @@
 // The notice shown instead of the picture while the terminal is too small to hold it: what size
-// it needs, that the game waits, and how to quit, in Finnish and in English.
+// it needs, that the game waits, and how to quit, in every language the game speaks (the
+// words are the story's tables of the program's own words).
 #pragma once
 
 #include <cstddef>
@@ -17,9 +18,9 @@ namespace terminal {
 std::vector<std::string> wrap_words(std::string_view text, std::size_t width);
 
 // The notice's lines (code page 437) for a terminal of `size`: the Finnish text, an empty line
-// where there is room, then the English one. The fullest wording that fits whole is chosen,
-// each sentence on a line of its own where the height allows, else run together; on a
-// terminal too small for even the shortest one, its first lines.
+// where there is room, then the English one (each language's, the default first). The fullest
+// wording that fits whole is chosen, each sentence on a line of its own where the height allows,
+// else run together; on a terminal too small for even the shortest one, its first lines.
 std::vector<std::string> size_notice_lines(TerminalSize size);
 
 // The bytes that show the notice on a terminal of `size`, on an erased screen with the cursor

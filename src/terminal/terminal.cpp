@@ -3,14 +3,17 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "posix/charset.hpp"
 #include "posix/output.hpp"
 #include "posix/signals.hpp"
 #include "posix/undo_stack.hpp"
+#include "story/messages.hpp"
 #include "terminal/sequences.hpp"
 #include "terminal/session.hpp"
 #include "terminal/terminal_display.hpp"
@@ -40,6 +43,7 @@ class TerminalRun {
   public:
     TerminalRun(int in_fd, int out_fd, Capabilities capabilities, const posix::Charset& charset)
         : in_fd_(in_fd),
+          charset_(charset),
           output_(out_fd),
           session_(in_fd, output_, capabilities.cursor_shape_and_keyboard_query),
           display_(
@@ -56,12 +60,12 @@ class TerminalRun {
                       .resumed =
                           [this] {
                               session_.reapply_input_mode();
-                              display_.repaint();
+                              repaint();
                           },
                       // A storm of resizes that change nothing repaints nothing.
                       .resized =
                           [this, in_fd, out_fd] {
-                              if (query_size(out_fd, in_fd) != display_.size()) display_.repaint();
+                              if (query_size(out_fd, in_fd) != display_.size()) repaint();
                           },
                       .held = [this] { return display_.too_small(); },
                       // Over a slow link the answer comes after the first frame: the protocol
@@ -73,11 +77,19 @@ class TerminalRun {
                           },
                   }) {
         events_.set_charset(charset);
-        signals_.install(undo_);
+        signals_.install(handlers_);
         // A terminal that stops reading holds the output; a break still ends the wait.
         output_.on_stall({signals_.read_fd(), in_fd},
                          [this] { return events_.take_while_stalled(keyboard_); });
         session_.push_into_scrollback(display_.size().rows);
+        session_.before_settings_back([this] {
+            // A terminal that has stopped reading answers nothing: no wait for it.
+            if (output_.stalled() || output_.dead()) return;
+            events_.end_input(keyboard_, [this] {
+                output_.queue(kAttributesQuery);
+                return output_.flush();
+            });
+        });
         session_.enter();
         display_.set_line_feed(line_feed_of(out_fd));
         arm_crash();
@@ -99,11 +111,35 @@ class TerminalRun {
     }
     TerminalRun(const TerminalRun&) = delete;
     TerminalRun& operator=(const TerminalRun&) = delete;
-    ~TerminalRun() { finish(); }
+    // The handlers go last of all. The terminal's own signal keys are held off first, for the
+    // little that is left of the process: a Ctrl-\, Ctrl-C or Ctrl-Z typed right behind the
+    // break (a link that bunches keys) becomes a signal once the settings are back, and must
+    // neither end the process by its default (with a core) nor stop it.
+    ~TerminalRun() {
+        finish();
+        posix::hold_terminal_signals();
+        handlers_.unwind();
+    }
 
     void finish() { undo_.unwind(); }
     // Once finished: a signal that ended the game and ends the process too does it now.
     void end_by_ending_signal() const { signals_.end_by_ending_signal(); }
+
+    // After the game's end (--wait-at-end): `note` below the picture, then a key typed after
+    // it appeared. Keys typed before were meant for the game, and would close the window
+    // unseen. Not after a signal's break (a hang-up, a kill), nor once input or output is gone:
+    // nobody is there to answer.
+    void wait_at_end(const std::string& note) {
+        if (signals_.break_pending() || keyboard_.closed() || output_.dead()) return;
+        keyboard_.clear();
+        keyboard_.clear_key_pressed();
+        events_.discard_pending();
+        end_note_ = note;
+        show_end_note();
+        // Any key that goes down, Shift alone or the break key included, as in a pause.
+        while (!keyboard_.key_pressed() && !keyboard_.break_requested() && !keyboard_.closed())
+            events_.wait(keyboard_, console::Awaited::key, std::nullopt);
+    }
 
     console::Keyboard& keyboard() { return keyboard_; }
     console::EventSource& events() { return events_; }
@@ -115,11 +151,33 @@ class TerminalRun {
                                  session_.crash_reset(), session_.keyboard_flags());
     }
 
-    // The cursor goes where the game's last frame had it.
+    // The cursor goes below the picture (and the end's note), so that the shell's prompt
+    // does not write over it.
     void leave() {
         display_.flush();
-        const auto [row, column] = display_.cursor_on_terminal();
-        session_.leave(row, column);
+        session_.leave(end_note_.empty() ? display_.lowest_row_on_terminal() : end_note_row_,
+                       display_.size().rows);
+    }
+
+    // A full repaint erases everything beside the picture: the end's note, too.
+    void repaint() {
+        display_.repaint();
+        if (!end_note_.empty()) show_end_note();
+    }
+
+    // The note on the line below the picture, in the terminal's own colours, the whole screen
+    // scrolling (the picture's region would keep a note on its last row from showing).
+    void show_end_note() {
+        display_.flush();  // the picture first
+        const int rows = display_.size().rows;
+        const int lowest = display_.lowest_row_on_terminal();
+        end_note_row_ = std::min(lowest + 1, rows);
+        std::string bytes(kSgrReset);
+        bytes += kScrollRegionReset;
+        bytes += start_of_line_below(lowest, rows);
+        charset_.encode(end_note_, bytes);
+        output_.queue(bytes);
+        output_.flush();
     }
 
     // SIGTSTP from outside: give the terminal back, stop, and take it over again on SIGCONT.
@@ -130,17 +188,21 @@ class TerminalRun {
     void suspend() {
         if (!signals_.stop(std::chrono::milliseconds(20), [this] { leave(); })) return;
         session_.enter();
-        display_.repaint();
+        repaint();
     }
 
     int in_fd_;
+    posix::Charset charset_;
+    std::string end_note_;  // shown once the game has ended, with --wait-at-end
+    int end_note_row_ = 0;  // the terminal row it stands on
     console::Keyboard keyboard_;
     posix::Output output_;
     posix::SignalPipe signals_;
     TerminalSession session_;
     TerminalDisplay display_;
     TerminalEvents events_;
-    posix::UndoStack undo_;  // last member: unwound before anything it refers to is destroyed
+    posix::UndoStack handlers_;  // the signal handlers, kept until everything else is undone
+    posix::UndoStack undo_;      // last member: unwound before anything it refers to is destroyed
 };
 
 }  // namespace
@@ -148,10 +210,11 @@ class TerminalRun {
 int run_on_terminal(int in_fd, int out_fd, const posix::Charset& charset,
                     const std::function<void(console::Console&)>& game, const Options& options) {
     if (!::isatty(out_fd)) {
-        std::fputs(
-            "harkimus: output is not a terminal; the terminal front end will not draw "
-            "on it\n",
-            stderr);
+        const story::Language& language =
+            options.language ? *options.language : story::default_language();
+        std::string line;
+        charset.encode("harkimus: " + std::string(language.messages->not_a_terminal), line);
+        std::fputs((line + "\n").c_str(), stderr);
         return 1;
     }
     const Capabilities capabilities =
@@ -163,10 +226,9 @@ int run_on_terminal(int in_fd, int out_fd, const posix::Charset& charset,
     try {
         game(console);
     } catch (const console::ProgramEnd& end) {
+        if (!options.end_note.empty()) run.wait_at_end(options.end_note);
+        // Keys typed past the end were read by the game: they go with it.
         run.finish();
-        // Keys typed past the end were read by the game: they go back for the shell where the
-        // system allows it.
-        give_back_keys(in_fd, run.keyboard(), charset);
         run.end_by_ending_signal();
         return end.status;
     } catch (...) {

@@ -5,9 +5,11 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "console/console.hpp"
 #include "posix/charset.hpp"
+#include "story/language.hpp"
 #include "terminal/capabilities.hpp"
 
 namespace terminal {
@@ -16,6 +18,12 @@ namespace terminal {
 // (capabilities.hpp).
 struct Options {
     std::optional<ColourMode> colours;  // --colors, instead of COLORTERM
+    // The run's language, for the program's own words (story/messages.hpp); null: the default.
+    const story::Language* language = nullptr;
+    // --wait-at-end: at the end (the game's, or the break key's) this note (code page 437) is
+    // shown below the picture and a key is waited for before the terminal is given back, so
+    // that a window opened for the game does not close over its last picture. Empty: no wait.
+    std::string end_note = {};
 };
 
 // Runs `game` on the terminal at in_fd/out_fd, which types and shows `charset`; returns the exit

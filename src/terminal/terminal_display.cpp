@@ -100,6 +100,12 @@ std::pair<int, int> TerminalDisplay::cursor_on_terminal() const {
             std::clamp(shown_.cursor_column, 1, console::kColumns)};
 }
 
+int TerminalDisplay::lowest_row_on_terminal() const {
+    const int rows = picture_rows(target_.size);
+    if (rows == 0) return static_cast<int>(size_notice_lines(target_.size).size());
+    return std::max(lowest_drawn_row(shown_) - first_shown_row(shown_, rows) + 1, 0);
+}
+
 void TerminalDisplay::report_lost() {
     if (std::exchange(lost_reported_, true)) return;
     lost_();

@@ -40,6 +40,9 @@ class TerminalDisplay final : public console::Display {
     // Where that frame's cursor is on the terminal (row, column), which on 24 rows may be a
     // row above the game's own.
     std::pair<int, int> cursor_on_terminal() const;
+    // The lowest row of the terminal that shows something of the game (that frame's lowest row
+    // drawn on, or the notice's last line), 0 when none does: the shell's prompt goes below it.
+    int lowest_row_on_terminal() const;
 
   private:
     void report_lost();

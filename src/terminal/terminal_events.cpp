@@ -1,7 +1,6 @@
 #include "terminal/terminal_events.hpp"
 
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <sys/timerfd.h>
 #include <termios.h>
 #include <unistd.h>
@@ -101,6 +100,9 @@ bool TerminalEvents::await_keyboard_protocol(Keyboard& keyboard,
                                              std::chrono::milliseconds timeout) {
     const auto until = Steady::now() + timeout;
     query_open_ = true;
+    attributes_due_ = true;
+    asked_at_ = Steady::now();
+    decoder_.expect_answer();
     for (;;) {
         if (protocol_due_) {
             protocol_due_ = false;  // the caller turns the protocol on itself
@@ -113,6 +115,47 @@ bool TerminalEvents::await_keyboard_protocol(Keyboard& keyboard,
         const int ready = ::poll(&fd, 1, static_cast<int>(left.count()));
         if (ready < 0 && errno != EINTR) return false;
         if (ready > 0) read_input(keyboard, Keyboard::kCapacity);
+    }
+}
+
+void TerminalEvents::end_input(Keyboard& keyboard, const std::function<bool()>& ask_attributes) {
+    if (!input_is_terminal_) return;
+    const auto now = Steady::now();
+    // Only an end that came soon after the question waits: a terminal that has not answered in
+    // twice kLateAnswer is a silent one, not waited for at every end.
+    const auto answer_by =
+        asked_at_ ? std::min(now + kLateAnswer, *asked_at_ + 2 * kLateAnswer) : now;
+    const auto paste_by = now + KeyDecoder::kPasteTimeout;
+    drain_while(keyboard, [&]() -> std::optional<Steady::time_point> {
+        if (decoder_.in_paste()) return paste_by;
+        if (attributes_due_) return answer_by;
+        return std::nullopt;
+    });
+    if (!round_trip_ || attributes_due_ || !input_open_ || !ask_attributes()) return;
+    attributes_due_ = true;
+    decoder_.expect_answer();
+    const auto answer_again_by =
+        Steady::now() + std::clamp<std::chrono::nanoseconds>(4 * *round_trip_, kLateAnswer,
+                                                             KeyDecoder::kAnswerTimeout);
+    drain_while(keyboard, [&]() -> std::optional<Steady::time_point> {
+        if (attributes_due_) return answer_again_by;
+        return std::nullopt;
+    });
+}
+
+// Reads and decodes what comes for as long as `awaited` gives a time that has not come yet,
+// with no regard to the room in the keyboard: what does not fit is dropped, as a full queue
+// drops keys.
+void TerminalEvents::drain_while(
+    Keyboard& keyboard, const std::function<std::optional<Steady::time_point>()>& awaited) {
+    for (;;) {
+        if (input_open_ && readable()) read_input(keyboard, kReadSize);
+        const auto until = awaited();
+        if (!until || !input_open_) return;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(*until - Steady::now());
+        if (left.count() <= 0) return;
+        pollfd fd{in_fd_, POLLIN, 0};
+        if (::poll(&fd, 1, static_cast<int>(left.count())) < 0 && errno != EINTR) return;
     }
 }
 
@@ -194,7 +237,7 @@ void TerminalEvents::arm_timer(std::optional<Steady::time_point> at) {
 }
 
 std::optional<std::chrono::steady_clock::time_point> TerminalEvents::settle_at() const {
-    if (decoder_.pending()) return last_read_ + KeyDecoder::kTimeout;
+    if (decoder_.pending()) return last_read_ + decoder_.patience();
     if (decoder_.in_paste()) return last_read_ + KeyDecoder::kPasteTimeout;
     return std::nullopt;
 }
@@ -253,8 +296,9 @@ void TerminalEvents::feed(Keyboard& keyboard, const std::uint8_t* bytes, std::si
     }
     deliver(keyboard);
     // Part of a key came and nothing more for now: the key went down now, whenever the decoder
-    // lets it out.
-    if (decoder_.pending() && !held_counted_) {
+    // lets it out. Not the start of an answer: if it turns out to be Esc, it counts when it
+    // comes out.
+    if (decoder_.pending() && !decoder_.awaiting_answer() && !held_counted_) {
         keyboard.press();
         held_counted_ = true;
     }
@@ -278,6 +322,10 @@ void TerminalEvents::settle(Keyboard& keyboard) {
 // attributes' answer after it closes the question.
 void TerminalEvents::note_replies() {
     const TerminalReplies replies = decoder_.take_replies();
+    if (replies.device_attributes && attributes_due_) {
+        attributes_due_ = false;
+        if (!round_trip_ && asked_at_) round_trip_ = Steady::now() - *asked_at_;
+    }
     if (!query_open_) return;
     if (replies.keyboard_flags) protocol_due_ = true;
     if (replies.keyboard_flags || replies.device_attributes) query_open_ = false;
@@ -325,35 +373,6 @@ void TerminalEvents::handle_signals(Keyboard& keyboard) {
     }
     if (seen.resume) actions_.resumed();
     if (seen.resize) actions_.resized();
-}
-
-std::size_t give_back_keys(int in_fd, Keyboard& keyboard, const Charset& charset) {
-    if (keyboard.empty() || ::isatty(in_fd) != 1) return 0;
-    std::string bytes;
-    while (const auto key = keyboard.pop()) {
-        const std::uint8_t c = key->code;
-        if (c == '\r' || c == '\t')
-            bytes += static_cast<char>(c);
-        else if (c == '\b')
-            bytes += '\x7f';  // what the terminal's Backspace sends
-        else if (c >= 32 && c != 127)
-            bytes += charset.glyph(c);
-    }
-    // Typed without the terminal's echo, as they were: whatever reads them next shows them.
-    termios settings{};
-    const bool quiet = ::tcgetattr(in_fd, &settings) == 0 && (settings.c_lflag & ECHO);
-    if (quiet) {
-        termios no_echo = settings;
-        no_echo.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-        ::tcsetattr(in_fd, TCSANOW, &no_echo);
-    }
-    std::size_t given = 0;
-    for (const char b : bytes) {
-        if (::ioctl(in_fd, TIOCSTI, &b) != 0) break;  // not allowed here: the rest is dropped
-        ++given;
-    }
-    if (quiet) ::tcsetattr(in_fd, TCSANOW, &settings);
-    return given;
 }
 
 }  // namespace terminal

@@ -10,8 +10,9 @@
 // the keyboard queue has room for. So the decoder sees each byte
 // at about the time it came, and tells a lone Esc from the start of a sequence by the real gap
 // between them; a break typed behind other keys is seen before those keys are played. The keys
-// are then the game's: at a normal end those still queued are given back to the terminal where
-// the system lets a program do that (see give_back_keys), else they are dropped.
+// are then the game's, and what it has not used at its end goes with it (see end_input): none
+// is ever typed back for the shell, which would run a paste's hidden lines. Bytes typed after
+// it stopped reading reach the shell, as with any program.
 //
 // A pause ends on a key pressed after it began. Its start takes in what has come so far (those
 // keys were pressed before it), then every event read counts. A key counts for the moment its
@@ -79,6 +80,21 @@ class TerminalEvents final : public console::EventSource {
     // comes, and Actions::keyboard_protocol called then; the device attributes' answer, which
     // every terminal gives after it, closes the question.
     bool await_keyboard_protocol(Keyboard& keyboard, std::chrono::milliseconds timeout);
+    // As the terminal is handed back (at the end, or for a stop), with raw mode still on, so
+    // that nothing read now is echoed: takes in what has come, the rest of a paste under way
+    // (it is the game's, however far past the end it runs) and the answer to the start-up
+    // query if it is still open (a terminal that answers late, after a quick end), waiting at
+    // most kLateAnswer for the answer (and never past twice that from the question) and
+    // kPasteTimeout for the paste. Then, where the terminal
+    // has answered before, `ask_attributes` asks again (true if it went out) and the answer is
+    // awaited as long as a few of the start-up's round trips, within kLateAnswer and
+    // KeyDecoder::kAnswerTimeout: once the terminal has answered it has taken every byte
+    // before the question, the resets included, so that the kernel's flush of output on a
+    // signal key typed right behind (a second break) cannot throw them away. Keys read go
+    // into `keyboard`, kept for after a stop and dropped at the end.
+    void end_input(Keyboard& keyboard, const std::function<bool()>& ask_attributes);
+
+    static constexpr std::chrono::milliseconds kLateAnswer{200};
     // For the output's wait for a terminal that takes no more: takes in what has come, signals
     // and every key, without blocking. True once the wait should be given up: a break, or the
     // end of input. The keys taken end the key wait that the output was drawn in.
@@ -106,6 +122,8 @@ class TerminalEvents final : public console::EventSource {
     void note_held(std::size_t first_new);
     void deliver(Keyboard& keyboard);
     void close_input(Keyboard& keyboard);
+    void drain_while(Keyboard& keyboard,
+                     const std::function<std::optional<Steady::time_point>()>& awaited);
     void handle_signals(Keyboard& keyboard);
 
     int in_fd_;
@@ -131,14 +149,9 @@ class TerminalEvents final : public console::EventSource {
     std::optional<std::size_t> quiet_;  // the index in events_ of that key
     bool query_open_ = false;           // the keyboard protocol query is still unanswered
     bool protocol_due_ = false;         // a late answer came: Actions::keyboard_protocol is due
+    bool attributes_due_ = false;       // the device attributes were asked for, not yet answered
+    std::optional<Steady::time_point> asked_at_;          // when they were asked for at start
+    std::optional<std::chrono::nanoseconds> round_trip_;  // the start-up's question to answer
 };
-
-// At a normal end, once the terminal has its own settings back: the keys still queued are
-// typed into the terminal again (TIOCSTI) for whatever reads it next, where the system allows
-// that (Linux: the dev.tty.legacy_tiocsti setting, off on many systems since 6.2); else they
-// are dropped. Characters and Enter, Tab and Backspace go back; keys without a character and
-// other control codes (which could signal the shell's job) are dropped. Returns how many bytes
-// went back.
-std::size_t give_back_keys(int in_fd, Keyboard& keyboard, const Charset& charset);
 
 }  // namespace terminal

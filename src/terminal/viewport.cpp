@@ -20,4 +20,15 @@ int first_shown_row(const console::Frame& frame, int rows) {
     return console::kRows - rows + 1;
 }
 
+int lowest_drawn_row(const console::Frame& frame) {
+    for (int row = console::kRows; row >= 1; --row) {
+        const console::Row& cells = frame.cells[static_cast<std::size_t>(row - 1)];
+        if (std::any_of(cells.begin(), cells.end(), [](const console::Cell& c) {
+                return (c.ch != 0 && c.ch != ' ') || c.colour.background != console::colour::black;
+            }))
+            return row;
+    }
+    return 0;
+}
+
 }  // namespace terminal

@@ -28,4 +28,10 @@ int picture_rows(TerminalSize size);
 // of colour.
 int first_shown_row(const console::Frame& frame, int rows);
 
+// The lowest row (1-25) that the game drew on: one holding a glyph (not a blank, byte 0 or a
+// space) or a background other than black, the colour of a cleared screen; 0 when it drew on none.
+// At the end the terminal's cursor goes to the line below it, so that the shell's prompt comes
+// under the picture instead of over it.
+int lowest_drawn_row(const console::Frame& frame);
+
 }  // namespace terminal

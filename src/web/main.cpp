@@ -6,13 +6,14 @@
 
 #include <exception>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
-#include "app/options.hpp"
 #include "console/console.hpp"
 #include "console/cp437.hpp"
 #include "engine/game_state.hpp"
+#include "story/messages.hpp"
 #include "story/story.hpp"
 #include "web/announcer.hpp"
 #include "web/page_bridge.hpp"
@@ -45,19 +46,26 @@ web::WebEvents& events_at(void* events) {
 
 extern "C" {
 
-// The page's program arguments ("--lang", "en"), read as the command line is: the language of
-// the game, or nullptr after the page has been told what was wrong and that no game runs. The
-// arguments are read here, on the page's stack, and never again once a game waits.
+// The page's program arguments, "--lang CODE" (web/page.js): the language of the game, or
+// nullptr after the page has been told what was wrong and that no game runs. The page is no
+// command line: its language is all it passes, and the options of the native program (the
+// terminal's) have no meaning here. The arguments are read here, on the page's stack, and never
+// again once a game waits.
 EMSCRIPTEN_KEEPALIVE const story::Language* harkimus_language(int argc, const char* const* argv) {
     const std::vector<std::string_view> arguments(argv, argv + argc);
-    const app::ParseResult parsed = app::parse_options(arguments);
-    if (!parsed.error.empty()) {
-        harkimus_js_failed(parsed.error.c_str());
+    const story::Language* language = nullptr;
+    if (arguments.size() == 2 && arguments[0] == "--lang")
+        language = story::find_language(arguments[1]);
+    else if (arguments.empty())
+        language = &story::default_language();
+    if (!language) {
+        const story::Messages& words = *story::default_language().messages;
+        const std::string what = story::fill(
+            words.takes_value, {"--lang", story::fill(words.one_of, {story::language_codes()})});
+        harkimus_js_failed(console::cp437_to_utf8(what).c_str());
         harkimus_js_ended(2);
-        return nullptr;
     }
-    return parsed.options.language ? story::find_language(*parsed.options.language)
-                                   : &story::default_language();
+    return language;
 }
 
 // One game, in `language` (the default one when it is null).

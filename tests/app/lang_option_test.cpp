@@ -5,19 +5,19 @@
 #include <vector>
 
 #include "app/options.hpp"
+#include "app/parsed.hpp"
 
 namespace app {
 namespace {
 
-ParseResult parse(std::vector<std::string_view> arguments) {
-    return parse_options(arguments);
-}
+using test_support::parse;
+using test_support::Parsed;
 
 TEST(LangOption, TakesTheCodeOfEveryLanguageInBothForms) {
     EXPECT_EQ(parse({}).options.language, std::nullopt);
     EXPECT_EQ(parse({"--lang", "en"}).options.language, "en");
     EXPECT_EQ(parse({"--lang=fi"}).options.language, "fi");
-    const ParseResult with_plain = parse({"--plain", "--lang", "en", "--colors", "16"});
+    const Parsed with_plain = parse({"--plain", "--lang", "en", "--colors", "16"});
     EXPECT_EQ(with_plain.error, "");
     EXPECT_EQ(with_plain.options.language, "en");
     EXPECT_TRUE(with_plain.options.plain);
@@ -34,7 +34,7 @@ TEST(LangOption, AnythingElseIsAnErrorThatNamesTheCodes) {
 }
 
 TEST(LangOption, HelpNamesIt) {
-    EXPECT_NE(usage_text().find("--lang CODE"), std::string::npos);
+    EXPECT_NE(usage_text(*story::find_language("en")).find("--lang CODE"), std::string::npos);
 }
 
 }  // namespace

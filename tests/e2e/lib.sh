@@ -24,6 +24,7 @@ case $mode in
     tty) bash -c 'echo $$ >"$1/pid" && exec "$2"' _ "$dir" "$binary" ;;
     dumb) bash -c 'echo $$ >"$1/pid" && TERM=dumb exec "$2"' _ "$dir" "$binary" ;;
     plain) bash -c 'echo $$ >"$1/pid" && exec "$2" --plain' _ "$dir" "$binary" ;;
+    command) bash -c 'echo $$ >"$1/pid" && eval "exec $(<"$1/command")"' _ "$dir" ;;
     notty) bash -c 'echo $$ >"$1/pid" && exec "$2" </dev/null >"$1/output" 2>&1' _ "$dir" "$binary" ;;
     pipe_in) bash -c 'echo $$ >"$1/pid" && exec "$2" <"$1/input"' _ "$dir" "$binary" ;;
     short_reader)
@@ -52,7 +53,8 @@ e2e_cleanup() {
 # with --plain) or neither (notty: input from /dev/null, output to a file, which makes it plain
 # text); hangup is tty with a wrapper that survives the loss of the terminal; short_reader sends
 # the (plain) output into a pipe whose reader leaves after 100 bytes; pipe_in takes the input
-# from the fifo $E2E_DIR/input instead (the game starts once a writer opens it).
+# from the fifo $E2E_DIR/input instead (the game starts once a writer opens it); command runs
+# the shell command line that E2E_COMMAND holds.
 # E2E_COLUMNS and E2E_ROWS give the pane another size.
 e2e_start() {
     E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/harkimus-e2e-$E2E_NAME.XXXXXX")
@@ -61,6 +63,7 @@ e2e_start() {
     printf 'set -g status off\nset -g history-limit 5000\n' >"$E2E_DIR/tmux.conf"
     write_wrapper
     [[ ${1:-tty} == pipe_in ]] && mkfifo "$E2E_DIR/input"
+    [[ ${1:-tty} == command ]] && printf '%s\n' "$E2E_COMMAND" >"$E2E_DIR/command"
     tm new-session -d -x "${E2E_COLUMNS:-80}" -y "${E2E_ROWS:-25}" "bash '$E2E_DIR/wrapper.sh' '$E2E_DIR' '$BINARY' '${1:-tty}'" ||
         fail "tmux did not start"
     wait_for "the game to start" test -s "$E2E_DIR/pid"

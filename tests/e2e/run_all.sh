@@ -21,6 +21,8 @@ command -v tmux >/dev/null || { echo "tmux is needed for the end-to-end tests" >
 
 # The checks count characters, and the game's texts are UTF-8 on the terminal.
 export LC_ALL=C.UTF-8
+# The game's language follows LANGUAGE before LC_ALL: the scenarios expect the default.
+unset LANGUAGE
 export BINARY
 # The checks read colours as 16-colour SGR: a truecolor terminal the tests run in is not theirs.
 unset COLORTERM

@@ -110,13 +110,22 @@ quick_to_signpost() {
     wait_for "the signpost" signpost_shown
 }
 
-# What the screen shows after the program has ended: exactly what it showed before, the
-# cursor shown where it stood.
-expect_screen_kept() {
-    local before=$1 cursor_before=$2
-    [[ $(screen) == "$before" ]] || fail "the screen changed at the end"
-    [[ $(cursor_at) == "$cursor_before" ]] ||
-        fail "the cursor is at $(cursor_at) after the end, it was at $cursor_before"
+# What the screen shows after the program has ended: the picture it showed before (BEFORE, as
+# plain_screen gave it), and the cursor at the start of the line below its lowest row of text,
+# for the shell's prompt. A picture that reaches the last row has moved up a row for that line.
+expect_picture_above_prompt() {
+    local before=$1 lowest
+    lowest=$(awk 'NF { n = NR } END { print n + 0 }' <<<"$before")
+    if ((lowest < 25)); then
+        [[ $(plain_screen) == "$before" ]] || fail "the screen changed at the end"
+        [[ $(cursor_at) == "$((lowest + 1)) 1" ]] ||
+            fail "the cursor is at $(cursor_at) after the end, not below row $lowest of the picture"
+    else
+        [[ $(plain_screen | sed -n 1,24p) == "$(sed -n 2,25p <<<"$before")" &&
+            -z $(plain_row 25) ]] || fail "the picture did not move up a row for the prompt"
+        [[ $(cursor_at) == "25 1" ]] ||
+            fail "the cursor is at $(cursor_at) after the end, not on the row below the picture"
+    fi
 }
 
 # ---- The whole story ------------------------------------------------------------------------
@@ -271,40 +280,42 @@ scenario_signpost_quit() {
     not_on_screen "Katselet opaskylttiä." || fail "the exit credits are not on a cleared screen"
     running || fail "the game ended before the exit credits' key"
     local before
-    before=$(screen)
+    before=$(plain_screen)
     keys q
     expect_clean_exit
-    expect_screen_kept "$before" "16 1"  # after the hint's new line: the key ended the wait
+    expect_picture_above_prompt "$before"
+    [[ $(cursor_at) == "16 1" ]] || fail "the cursor is at $(cursor_at), not below the hint"
 }
 
 # ---- Every way out ----------------------------------------------------------------------------
 
-# The break key in a key wait ends at once: the screen stays as it was, the cursor shown at the
-# start of the hint (the wait places the cursor there, and the break is honoured as it is about
-# to print the hint once more).
+# The break key in a key wait ends at once: the screen stays as it was, and the cursor, which
+# the wait had placed at the start of the hint, goes to the start of the row below the hint, so
+# that the shell's prompt does not write over it.
 break_in_key_wait() {
     local before
-    before=$(screen)
+    before=$(plain_screen)
     break_key
     expect_clean_exit
-    expect_screen_kept "$before" "$1"
+    expect_picture_above_prompt "$before"
+    [[ $(cursor_at) == "16 1" ]] || fail "the cursor is at $(cursor_at), not below the hint"
 }
 scenario_break_at_title_wait() {
     e2e_start
     to_title
-    break_in_key_wait "15 33"
+    break_in_key_wait
     title_shown || fail "the title is no longer on the screen"
 }
 scenario_break_at_credits_wait() {
     e2e_start
     to_credits
-    break_in_key_wait "15 30"
+    break_in_key_wait
 }
 scenario_break_at_exit_credits() {
     quick_start
     commands X
     wait_for "the exit credits" credits_shown
-    break_in_key_wait "15 30"
+    break_in_key_wait
 }
 
 # The break key in the pause after the bank's payout ends the pause, and the game ends at its
@@ -320,17 +331,16 @@ scenario_break_in_payout_pause() {
 }
 
 # A break signal at a command prompt mid-game, with a command half typed: the game ends at once,
-# the screen and the typed text left as they were, the cursor shown where it stood.
+# the screen and the typed text left as they were, the cursor below them.
 signal_at_prompt() {
-    local signal=$1 prompt=$2 before cursor_before
+    local signal=$1 prompt=$2 before
     wait_for "the prompt $prompt" waits_at "$prompt"
     keys B
     wait_for "the half-typed command" last_text_is "$prompt? B"
-    before=$(screen)
-    cursor_before=$(cursor_at)
+    before=$(plain_screen)
     kill "-$signal" "$GAME_PID"
     expect_clean_exit
-    expect_screen_kept "$before" "$cursor_before"
+    expect_picture_above_prompt "$before"
 }
 scenario_sigint_on_the_plane() {
     quick_start
@@ -359,7 +369,7 @@ scenario_sigquit_at_the_signpost() {
 # writer): the game ends as by the break key.
 scenario_end_of_input_mid_game() {
     e2e_start pipe_in
-    local input before cursor_before
+    local input before
     exec {input}<>"$E2E_DIR/input"
     wait_for "the framed title" title_shown
     printf ' ' >&"$input"
@@ -370,11 +380,10 @@ scenario_end_of_input_mid_game() {
     wait_for "the yard" text_at 3 1 "Olet kotipihallasi."
     printf 'B' >&"$input"
     wait_for "the half-typed command" last_text_is "COMMAND [A,B,X]? B"
-    before=$(screen)
-    cursor_before=$(cursor_at)
+    before=$(plain_screen)
     exec {input}>&-
     expect_clean_exit
-    expect_screen_kept "$before" "$cursor_before"
+    expect_picture_above_prompt "$before"
 }
 
 # The pane closed under the game at a command prompt mid-game: it ends with status 0 (seen by
@@ -459,4 +468,52 @@ scenario_paste_is_text() {
             "♪ Enter), where the raw control bytes are dropped"
     break_key
     expect_clean_exit
+}
+
+# ---- The desktop entry ----------------------------------------------------------------------
+
+# The commands of packaging/harkimus.desktop (its entry's, then its actions'), the program named
+# by its path here: each keeps the window open at the end, with a note in the game's language
+# below the picture, until a key is typed after it appears.
+desktop_exec() {
+    grep '^Exec=' "$HERE/../../packaging/harkimus.desktop" | sed -n "${1}p" |
+        sed "s|^Exec=harkimus|'$BINARY'|"
+}
+
+# The entry itself: a break at the framed title.
+scenario_desktop_entry_waits_at_the_end() {
+    E2E_COMMAND=$(desktop_exec 1)
+    [[ -n $E2E_COMMAND ]] || fail "the desktop entry has no command"
+    e2e_start command
+    to_title
+    break_key
+    wait_for "the note below the hint" \
+        text_at 16 1 "Peli päättyi. Poistu painamalla mitä tahansa näppäintä."
+    title_shown || fail "the title is no longer on the screen"
+    running || fail "the game did not wait after the break"
+    keys q
+    expect_clean_exit
+    [[ $(cursor_at) == "17 1" ]] || fail "the cursor is at $(cursor_at), not below the note"
+}
+
+# Its action in English: the story's end at the signpost, whose picture leaves only the last
+# row for the note; once the key has come, the prompt's line below the note scrolls the screen.
+scenario_desktop_action_in_english_waits_at_the_end() {
+    E2E_COMMAND=$(desktop_exec 2)
+    [[ $E2E_COMMAND == *"--lang en"* ]] || fail "the desktop entry's action is not in English"
+    e2e_start command
+    wait_for "the banner" banner_shown
+    keys Space Space BSpace
+    wait_for "the first command prompt" first_prompt_shown
+    walk home signpost
+    wait_for "the signpost" on_screen "Ahead: Thisss way!"
+    wait_for "the signpost's prompt" waits_at "COMMAND [A,B,C,X]"
+    commands A
+    wait_for "the note on the last row" text_at 25 1 "The game is over. Press any key to leave."
+    [[ $(plain_row 24) == "COMMAND [A,B,C,X]? A" ]] || fail "the typed command is not on row 24"
+    running || fail "the game did not wait after the end"
+    keys Enter
+    expect_clean_exit
+    [[ $(plain_row 24) == "The game is over. Press any key to leave." && $(cursor_at) == "25 1" ]] ||
+        fail "the cursor is at $(cursor_at), not on the row below the note"
 }

@@ -120,9 +120,9 @@ scenario_plain_output_closed() {
     [[ ! -s $E2E_DIR/err ]] || fail "standard error: $(<"$E2E_DIR/err")"
 }
 
-# Standard input or output closed before the start, or an output that takes nothing (a full
-# disk): the game ends with status 0 instead of reading or writing some other descriptor that
-# got the number.
+# Standard input or output closed before the start: the game ends with status 0 instead of
+# reading or writing some other descriptor that got the number. An output that takes nothing (a
+# full disk) is an error: one line on standard error, status 1.
 scenario_plain_closed_descriptors() {
     plain_start
     local status
@@ -136,7 +136,12 @@ scenario_plain_closed_descriptors() {
     ((status == 0)) || fail "output closed: exit status $status, expected 0"
     printf '\n\nA\n' | timeout 20 "$BINARY" >/dev/full 2>"$E2E_DIR/err"
     status=$?
-    ((status == 0)) || fail "output full: exit status $status, expected 0"
+    ((status == 1)) || fail "output full: exit status $status, expected 1"
+    [[ $(wc -l <"$E2E_DIR/err") == 1 && $(<"$E2E_DIR/err") == "harkimus: "*"No space left on device" ]] ||
+        fail "output full: standard error says \"$(<"$E2E_DIR/err")\", not one line of why"
+    timeout 20 "$BINARY" --plain <&- >/dev/full 2>"$E2E_DIR/err"
+    status=$?
+    ((status == 1)) || fail "--plain, output full: exit status $status, expected 1"
     timeout 20 "$BINARY" <&- >&- 2>"$E2E_DIR/err"
     status=$?
     ((status == 0)) || fail "both closed: exit status $status, expected 0"

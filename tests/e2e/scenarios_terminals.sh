@@ -153,7 +153,8 @@ scenario_unknown_charset_warns_and_uses_utf8() {
     to_title
     break_key
     expect_clean_exit
-    [[ $(wc -l <"$errors") == 1 ]] && grep -qF '"NO-SUCH-SET", using UTF-8' "$errors" ||
+    # In the game's language (Finnish here): the name, and the charset used instead.
+    [[ $(wc -l <"$errors") == 1 ]] && grep -qF '"NO-SUCH-SET", käytetään UTF-8' "$errors" ||
         fail "standard error reads: $(<"$errors")"
 }
 
@@ -252,5 +253,7 @@ scenario_help_and_version() {
         grep -q $'\e' "$dir/tty" && fail "$option wrote an escape sequence"
     done
     grep -q "^harkimus [0-9]" "$dir/piped" || fail "--version reads: $(<"$dir/piped")"
-    "$BINARY" --help | grep -qF "Usage: harkimus" || fail "--help gives no usage"
+    # In the game's language: the default under the tests' C locale, English where asked for.
+    "$BINARY" --help | grep -qF "Käyttö: harkimus" || fail "--help gives no usage in Finnish"
+    LANGUAGE=en "$BINARY" --help | grep -qF "Usage: harkimus" || fail "--help gives no usage"
 }

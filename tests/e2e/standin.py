@@ -89,7 +89,9 @@ class Terminal:
     takes it, the queries answered as `keyboard` says: "legacy" answers the device attributes
     only (a terminal without the protocol), "kitty" answers both, "late" answers both only
     after `late_by` seconds, "split" answers as a slow link cuts it (its first three bytes at
-    once, the rest `late_by` seconds later), "silent" answers nothing."""
+    once, the rest `late_by` seconds later), "legacy-split" answers the device attributes only,
+    cut after their ESC, "silent" answers nothing. Every device attributes query is answered
+    so, the one behind the resets at the end too."""
 
     def __init__(self, binary, keyboard="legacy", controlling=True, close=(), stdout=None,
                  late_by=0.3, open_files=None):
@@ -136,6 +138,7 @@ class Terminal:
         self.status = None
         self.ended = None
         self.query_seen = None
+        self.queries_answered = 0
         self.answer_due = None
 
     # ---- the event loop ----------------------------------------------------------------------
@@ -167,27 +170,34 @@ class Terminal:
                 pass
         if self.answer_due is not None and time.monotonic() >= self.answer_due:
             self.answer_due = None
-            cut = 3 if self.keyboard == "split" else 0
-            self.send((KITTY_ANSWER + DEVICE_ATTRIBUTES)[cut:])
+            self.send(self.answer()[self.cut():])
         self.reap()
 
+    def answer(self):
+        return DEVICE_ATTRIBUTES if self.keyboard.startswith("legacy") else KITTY_ANSWER + DEVICE_ATTRIBUTES
+
+    def cut(self):
+        return {"split": 3, "legacy-split": 1}.get(self.keyboard, 0)
+
     def answer_queries(self):
-        if self.query_seen is not None:
-            return
-        at = self.out.find(QUERY)
-        if at < 0:
-            return
-        self.query_seen = self.time_of(at)
-        check(self.out.find(DEVICE_ATTRIBUTES_QUERY, at) > 0,
-              "the keyboard protocol query came without the device attributes query after it")
-        if self.keyboard == "kitty":
-            self.send(KITTY_ANSWER + DEVICE_ATTRIBUTES)
-        elif self.keyboard == "legacy":
+        if self.query_seen is None:
+            at = self.out.find(QUERY)
+            if at < 0:
+                return
+            self.query_seen = self.time_of(at)
+            check(self.out.find(DEVICE_ATTRIBUTES_QUERY, at) > 0,
+                  "the keyboard protocol query came without the device attributes query after it")
+            self.queries_answered = 1
+            if self.keyboard in ("kitty", "legacy"):
+                self.send(self.answer())
+            elif self.keyboard in ("late", "split", "legacy-split"):
+                self.send(self.answer()[:self.cut()])
+                self.answer_due = time.monotonic() + self.late_by
+        # Any later question (the one behind the resets) is for the device attributes alone.
+        asked = self.out.count(DEVICE_ATTRIBUTES_QUERY)
+        while self.queries_answered < asked and self.keyboard != "silent":
+            self.queries_answered += 1
             self.send(DEVICE_ATTRIBUTES)
-        elif self.keyboard in ("late", "split"):
-            if self.keyboard == "split":
-                self.send(KITTY_ANSWER[:3])
-            self.answer_due = time.monotonic() + self.late_by
 
     def reap(self):
         if self.status is not None:
@@ -203,6 +213,13 @@ class Terminal:
             check(time.monotonic() < deadline, f"timed out waiting for {what}")
             check(self.status is None or condition(),
                   f"the game ended ({self.describe_status()}) while waiting for {what}")
+            self.pump()
+
+    def pump_until(self, what, condition, timeout=TIMEOUT):
+        """As wait(), whether or not the game has ended meanwhile."""
+        deadline = time.monotonic() + timeout
+        while not condition():
+            check(time.monotonic() < deadline, f"timed out waiting for {what}")
             self.pump()
 
     def wait_shown(self, text, since=0):
@@ -539,10 +556,13 @@ def output_full_from_the_first_write(binary):
     t = Terminal(binary, stdout="/dev/full")
     try:
         took = t.wait_end(t.started, limit=TIMEOUT, what="the game to end by itself")
-        t.expect_status(0)
+        # A full disk is an error: said on standard error (the terminal here), status 1.
+        t.expect_status(1)
         t.expect_settings_as_before()
-        check(len(t.out) == 0, "output reached the terminal although it went to /dev/full")
-        return f"ended {took * 1000:.0f} ms after the start"
+        said = bytes(t.out)
+        check(said.startswith(b"harkimus: ") and said.count(b"\n") == 1 and b"\x1b" not in said,
+              f"the terminal shows {said[:80]!r}, not one line of standard error")
+        return f"ended {took * 1000:.0f} ms after the start: {said.decode(errors='replace').strip()}"
     finally:
         t.close()
 
@@ -667,45 +687,59 @@ def terminal_closed_in_pause(binary):
         t.close()
 
 
-def tiocsti_allowed():
-    """Whether the game may type into its own terminal (TIOCSTI): where the kernel has
-    dev.tty.legacy_tiocsti on, or had no such setting, or the game may anyway (CAP_SYS_ADMIN,
-    tried here on a pty of the test's own, which needs it)."""
+def expect_nothing_left_for_the_shell(t):
+    """Once all that was sent has gone in: the terminal's input queue is empty, so the shell
+    behind the game reads nothing of it. A marker sent last tells when everything before it
+    has gone through the terminal's input processing."""
+    t.pump_until("everything sent to go in", lambda: not t.pending)
+    # Counted without the line editing, which counts only whole lines.
+    settings = termios.tcgetattr(t.slave)
+    counting = list(settings)
+    counting[3] &= ~(termios.ICANON | termios.ECHO)
+    termios.tcsetattr(t.slave, termios.TCSANOW, counting)
+    marker = b"#"
     try:
-        with open("/proc/sys/dev/tty/legacy_tiocsti") as f:
-            if f.read().strip() != "0":
-                return True
-    except OSError:
-        return True
-    master, slave = os.openpty()
-    try:
-        fcntl.ioctl(slave, termios.TIOCSTI, b"x")
-        return True
-    except OSError:
-        return False
+        os.write(t.master, marker)
+        left = b""
+        deadline = time.monotonic() + TIMEOUT
+        while not left.endswith(marker):
+            check(time.monotonic() < deadline, "the marker never came through")
+            select.select([t.slave], [], [], 0.05)
+            left += t.unread_input()
     finally:
-        os.close(master)
-        os.close(slave)
+        termios.tcsetattr(t.slave, termios.TCSANOW, settings)
+    left = left[:-len(marker)]
+    check(left == b"", f"the shell would read {left[:60]!r} ({len(left)} bytes)")
 
 
 @scenario
-def type_ahead_given_back_to_the_shell(binary):
+def keys_typed_past_the_end_stay_the_games(binary):
     t = Terminal(binary)
     try:
         t.to_first_prompt()
-        # "X" for the exit credits, a key for their wait, then what the player typed for the
-        # shell, all in one go: the game has read it all, and gives back what it did not use.
-        t.send(b"X\r echo left\r")
-        since = time.monotonic()
-        t.wait_end(since, limit=TIMEOUT)
-        t.expect_status(0)
-        t.expect_settings_as_before()
-        t.expect_terminal_restored()
-        left = t.unread_input()
-        # Given back in the terminal's own settings, where Enter reads as a line feed.
-        expected = b"echo left\n" if tiocsti_allowed() else b""
-        check(left == expected, f"the shell would get {left!r}, not {expected!r}")
-        return "the shell gets 'echo left'" if expected else "the keys were dropped (no TIOCSTI)"
+        # "X" for the exit credits, a key for their wait, then a command line for the shell,
+        # all in one go: the game has read it all, and none of it reaches the shell.
+        t.send(b"X\r ls -l\r")
+        t.expect_clean_end(time.monotonic(), limit=TIMEOUT)
+        expect_nothing_left_for_the_shell(t)
+        return "nothing of 'ls -l' reaches the shell"
+    finally:
+        t.close()
+
+
+@scenario
+def paste_past_the_end_stays_the_games(binary):
+    t = Terminal(binary)
+    try:
+        t.to_first_prompt()
+        # A bracketed paste that ends the game in its first bytes and runs on well past the
+        # keyboard queue's room, with a line for the shell hidden in it: the whole paste is
+        # the game's, read to its end marker and dropped.
+        filler = b"".join(b"echo filler %d\r" % n for n in range(600))
+        t.send(b"\x1b[200~X\r \recho PASTED-LINE-RAN\r" + filler + b"\x1b[201~")
+        t.expect_clean_end(time.monotonic(), limit=TIMEOUT)
+        expect_nothing_left_for_the_shell(t)
+        return f"a paste of {len(filler) + 30} bytes, nothing of it left for the shell"
     finally:
         t.close()
 
@@ -974,9 +1008,8 @@ def late_answer_turns_the_protocol_on(binary):
         t.close()
 
 
-@scenario
-def split_answer_is_never_typed(binary):
-    t = Terminal(binary, keyboard="split", late_by=0.3)
+def split_answer(binary, keyboard):
+    t = Terminal(binary, keyboard=keyboard, late_by=0.3)
     try:
         banner = t.shown_at(BANNER, t.wait_shown(BANNER))
         year = t.shown_at(YEAR, t.wait_shown(YEAR))
@@ -1001,6 +1034,80 @@ def split_answer_is_never_typed(binary):
         return f"the banner's pause lasted {year - banner:.3f} s"
     finally:
         t.close()
+
+
+@scenario
+def split_answer_is_never_typed(binary):
+    return split_answer(binary, "split")
+
+
+# Cut right after its ESC, while the query is open: the ESC is held for the rest, not Esc.
+@scenario
+def answer_split_after_its_esc_is_never_typed(binary):
+    return split_answer(binary, "legacy-split")
+
+
+@scenario
+def late_answer_after_a_quick_end_is_taken(binary):
+    # The player breaks at once; the terminal answers 0-200 ms later, after the break. The
+    # game takes the answer before it hands the terminal back: the shell never reads it.
+    results = []
+    for late_by in (0.02, 0.1, 0.15):
+        t = Terminal(binary, keyboard="late", late_by=late_by)
+        try:
+            t.wait_shown(BANNER)
+            since = time.monotonic()
+            t.send(b"\x1c")
+            t.expect_clean_end(since)
+            t.pump_until("the answer to be sent", lambda: t.answer_due is None)
+            expect_nothing_left_for_the_shell(t)
+            results.append(f"{(t.ended - since) * 1000:.0f} ms")
+        except Failure as failure:
+            raise Failure(f"answered {late_by * 1000:.0f} ms late: {failure}") from None
+        finally:
+            t.close()
+    return "ended " + ", ".join(results) + " after the break, the late answer taken each time"
+
+
+def signal_keys_on(t):
+    return bool(termios.tcgetattr(t.slave)[3] & termios.ISIG)
+
+
+@scenario
+def second_key_right_after_the_break(binary):
+    # A link that bunches keys delivers a second one 0.15-1 ms behind the break, and the worst
+    # moment for it is the one when the game has given the terminal its settings back: the key
+    # is a signal then, and the kernel's flush on it throws away output the terminal has not
+    # read yet. Whichever key it is, the game must end with status 0 (no SIGQUIT, SIGINT or
+    # stop by it) and with every mode undone.
+    runs = 0
+    for second in (b"\x1c", b"\x03", b"\x1a"):
+        for gap in (0.00015, 0.0003, 0.0005, 0.001, "settings back", "settings back",
+                    "settings back", "settings back"):
+            t = Terminal(binary)
+            try:
+                t.to_first_prompt()
+                t.wait("the cursor shape of a line being read", t.in_read_line)
+                check(not signal_keys_on(t), "the signal keys are on during the game")
+                os.write(t.master, b"\x1c")
+                since = time.perf_counter()
+                if gap == "settings back":
+                    # Reading and answering as a terminal does meanwhile.
+                    while not signal_keys_on(t):
+                        check(time.perf_counter() - since < TIMEOUT, "the settings never came back")
+                        t.pump(0)
+                else:
+                    while time.perf_counter() - since < gap:
+                        pass
+                os.write(t.master, second)
+                t.expect_clean_end(time.monotonic())
+                runs += 1
+            except Failure as failure:
+                when = gap if isinstance(gap, str) else f"{gap * 1e6:.0f} us after the break"
+                raise Failure(f"{second!r} {when}: {failure}") from None
+            finally:
+                t.close()
+    return f"{runs} runs, each ended with status 0 and every mode undone"
 
 
 # The ways out, with the cursor shape and the keyboard flags: each must leave the cursor shown,

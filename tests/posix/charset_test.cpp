@@ -205,10 +205,9 @@ TEST(ChooseCharset, TheOptionThenTheLocaleWithAsciiAndUnknownNamesAsUtf8) {
             std::string(c.option.value_or("-")) + " / " + std::string(c.locale);
         const CharsetChoice choice = choose_charset(c.option, c.locale);
         EXPECT_EQ(choice.charset.is_utf8(), c.utf8) << what;
-        EXPECT_EQ(!choice.warning.empty(), c.warns) << what;
+        EXPECT_EQ(!choice.unknown.empty(), c.warns) << what;
         if (c.warns) {
-            EXPECT_NE(choice.warning.find(c.option.value_or(c.locale)), std::string::npos);
-            EXPECT_EQ(choice.warning.find('\n'), std::string::npos);
+            EXPECT_EQ(choice.unknown, c.option.value_or(c.locale)) << what;
         }
         if (!c.utf8) {
             EXPECT_EQ(choice.charset.glyph(0x84), std::string(1, c.a_umlaut)) << what;

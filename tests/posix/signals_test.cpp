@@ -81,6 +81,20 @@ TEST(Signals, TheFirstToEndTheGameDecides) {
         testing::ExitedWithCode(0), "");
 }
 
+// Once the terminal is handed back, a signal key typed right behind the break ends nothing:
+// the process ends as it meant to. (SIGTSTP is held off too; a stop cannot be shown to fail
+// here without a child left stopped.)
+TEST(Signals, TheTerminalsKeysHeldOffAtTheEndEndNothing) {
+    EXPECT_EXIT(
+        {
+            hold_terminal_signals();
+            ::raise(SIGQUIT);
+            ::raise(SIGINT);
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
 // Whoever started the game with a signal ignored (nohup, trap '' USR1) asked for that.
 TEST(Signals, OneIgnoredAtStartStaysIgnored) {
     struct sigaction ignore {};

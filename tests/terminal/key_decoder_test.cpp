@@ -232,6 +232,18 @@ const std::vector<Case>& cases() {
          "\033[200~a\033[201~\x7f\x1c",
          {ch('a'), ch(8), brk()},
          P::no_effect},
+
+        // Control strings, answers to what a program before the game asked: never typed.
+        {"OSC colour report ended by ST", "\033]11;rgb:0000/0000/0000\033\\", {}, P::split},
+        {"OSC colour report ended by BEL", "\033]11;rgb:0000/0000/0000\a", {}, P::split},
+        {"DCS settings report", "\033P1$r0;1m\033\\", {}, P::split},
+        {"APC graphics reply", "\033_Gi=31;OK\033\\", {}, P::split},
+        {"PM", "\033^private message\033\\", {}, P::split},
+        {"SOS", "\033Xa string\033\\", {}, P::split},
+        {"keys around a string", "a\033]10;rgb:ffff/ffff/ffff\ab", chars("ab"), P::split},
+        {"a title with UTF-8 in it", "\033]l L\xc3\xa4m\xc3\xa4ise\033\\x", chars("x"), P::other},
+        {"a string in a paste", "\033[200~a\033]52;c;ZWNobyBod2QK\ab\033P+q544e\033\\c\033[201~",
+         chars("abc"), P::no_effect},
     };
     return table;
 }
@@ -278,6 +290,11 @@ TEST(KeyDecoder, PausesThatMatter) {
         {"Alt with the break key split", {"\033", "\x1c"}, {ch(27), brk()}},
         {"Alt with a split letter", {"\033\xc3", "\xa4"}, {sp(0), ch('?')}},
         {"a half mouse report is dropped", {"\033[M ", "!!"}, chars("!!")},
+        // The introducer of a control string and silence is an Alt key.
+        {"Alt+P is ESC P and silence", {"\033P", "x"}, {sp(25), ch('x')}},
+        {"Alt+] is ESC ] and silence", {"\033]", "x"}, {sp(0), ch('x')}},
+        {"a control string cut by a pause is dropped", {"\033]11;rgb:00", "x"}, chars("x")},
+        {"and so is one cut at its ST", {"\033]11;rgb:00\033", "x"}, chars("x")},
     };
     for (const Paused& p : table) {
         SCOPED_TRACE(p.name);
@@ -374,7 +391,8 @@ TEST(KeyDecoder, NotesTheTerminalsRepliesWithoutTypingThem) {
 
 // A slow link may cut the answers anywhere after the first one's CSI ?, and the rest may come
 // long after the decoder was told that input paused: it is still an answer, and nothing of it
-// is typed. (Cut right after the first ESC or ESC [, it cannot be told from Esc or Alt+[.)
+// is typed. (Cut right after the first ESC or ESC [, it is held only while an answer is awaited:
+// see HoldsALoneEscWhileAnAnswerIsAwaited.)
 TEST(KeyDecoder, AReplyCutByASlowLinkIsNeverTyped) {
     const std::string replies = "\033[?0u\033[?62;22c";
     for (std::size_t cut = 3; cut < replies.size(); ++cut) {
@@ -382,8 +400,14 @@ TEST(KeyDecoder, AReplyCutByASlowLinkIsNeverTyped) {
         KeyDecoder d;
         Events out;
         feed(d, replies.substr(0, cut), out);
-        EXPECT_FALSE(d.pending());  // so no key went down, and no pause ends
-        for (int pause = 0; pause < 3; ++pause) d.timeout(out);
+        if (d.awaiting_answer()) {
+            // Cut at the second answer's ESC or ESC [: held for the longer hold, which its
+            // rest comes within.
+            EXPECT_EQ(d.patience(), KeyDecoder::kAnswerTimeout);
+        } else {
+            EXPECT_FALSE(d.pending());  // so no key went down, and no pause ends
+            for (int pause = 0; pause < 3; ++pause) d.timeout(out);
+        }
         feed(d, replies.substr(cut) + "A", out);
         d.timeout(out);
         EXPECT_EQ(out, Events{ch('A')});
@@ -392,11 +416,86 @@ TEST(KeyDecoder, AReplyCutByASlowLinkIsNeverTyped) {
     // A key typed behind an answer that never ends is not lost when it is Enter, Esc or the
     // break key: those cannot belong to an answer.
     using Chunks = std::vector<std::string_view>;
-    // Esc typed between the two answers waits for the second, and is Esc then.
+    // Esc typed between the two answers is Esc: once held for the second (see
+    // HoldsALoneEscWhileAnAnswerIsAwaited), or at once when the second comes behind it.
     EXPECT_EQ(decode(Chunks{"\033[?0u", "\033", "\033[?62;22c"}), Events{ch(27)});
     EXPECT_EQ(decode(Chunks{"\033[?62;", "\r"}), Events{ch(13)});
     EXPECT_EQ(decode(Chunks{"\033[?", "\x1c"}), Events{brk()});
     EXPECT_EQ(decode(Chunks{"\033[?1", "\033", "x"}), (Events{ch(27), ch('x')}));
+}
+
+// A control string left open (cut short, or never ended by a hostile program) holds nothing
+// back: a control or a new sequence ends it and is decoded.
+TEST(KeyDecoder, AControlStringLeftOpenGivesWayToTheNextKey) {
+    struct Open {
+        std::string bytes;
+        Events events;
+    };
+    const Open table[] = {
+        {"\033]11;rgb:0000\r", {ch(13)}},
+        {"\033]0;title\x1c", {brk()}},
+        {"\033P1$r\033[A", {sp(ext::kUp)}},
+        {"\033_Gi=1\x7f", {ch(8)}},
+        {"\033Xtext\x03", {ch(3)}},
+        {"\033^\033\033[B", {ch(27), sp(ext::kDown)}},  // ESC ESC: the second begins anew
+        {"\033P\a", {ch(7)}},                           // BEL ends only an OSC
+        {"\033]" + std::string(5000, 'x') + "\033\\", {}},
+        {"\033]" + std::string(5000, 'x') + "\ra", {ch(13), ch('a')}},
+    };
+    for (const Open& o : table) {
+        SCOPED_TRACE(testing::PrintToString(o.bytes.substr(0, 20)));
+        EXPECT_EQ(decode(o.bytes), o.events);
+    }
+}
+
+// While a query is open, a lone ESC or ESC [ may be its answer cut by a slow link: it is held
+// through the short pauses that settle a key, for the answer's rest, or as Esc once the longer
+// hold is over. The pauses between the chunks here are short; after the last, the hold runs out.
+TEST(KeyDecoder, HoldsALoneEscWhileAnAnswerIsAwaited) {
+    struct Held {
+        const char* name;
+        std::vector<std::string_view> chunks;
+        Events events;
+        bool answered;
+    };
+    const Held table[] = {
+        {"the answer cut after its ESC", {"\033", "[?62;22c"}, {}, true},
+        {"cut after its ESC [", {"\033[", "?62;22c"}, {}, true},
+        {"both answers cut after their ESC", {"\033", "[?0u\033", "[?62;22c"}, {}, true},
+        {"an Esc with no answer is Esc, later", {"\033"}, {ch(27)}, false},
+        {"ESC [ with no answer is Alt+[", {"\033["}, {sp(0)}, false},
+        {"an Esc typed before the answer", {"\033\033[?62;22c"}, {ch(27)}, true},
+        {"Esc and a key are that Alt key at once", {"\033x", "y"}, {sp(45), ch('y')}, false},
+        {"after the answer Esc is as quick as ever",
+         {"\033[?62;22c\033", "x"},
+         chars("\033x"),
+         true},
+    };
+    for (const Held& h : table) {
+        SCOPED_TRACE(h.name);
+        KeyDecoder d;
+        d.expect_answer();
+        Events out;
+        for (std::string_view chunk : h.chunks) {
+            feed(d, chunk, out);
+            if (d.pending() && d.patience() == KeyDecoder::kTimeout) d.timeout(out);
+        }
+        if (d.awaiting_answer()) {
+            EXPECT_EQ(d.patience(), KeyDecoder::kAnswerTimeout);
+        }
+        d.timeout(out);
+        EXPECT_EQ(out, h.events);
+        EXPECT_EQ(d.take_replies().device_attributes, h.answered);
+    }
+    // Once a hold has run out the answer is given up: the next Esc is as quick as ever.
+    KeyDecoder d;
+    d.expect_answer();
+    Events out;
+    feed(d, "\033", out);
+    d.timeout(out);
+    feed(d, "\033", out);
+    EXPECT_EQ(d.patience(), KeyDecoder::kTimeout);
+    static_assert(KeyDecoder::kAnswerTimeout >= 10 * KeyDecoder::kTimeout);
 }
 
 // A paste whose end marker never comes ends when input falls silent: the break key and
@@ -591,10 +690,8 @@ TEST(KeyDecoder, PasteSurvivesPausesInsideItsEndMarker) {
 
 TEST(KeyDecoder, OverlongSequencesStayBounded) {
     const std::pair<std::string, std::string> table[] = {
-        {"\033[", "1"},
-        {"\033[", " "},
-        {"\033O", ";"},
-        {"\033[200~\033[", "2"},
+        {"\033[", "1"}, {"\033[", " "},        {"\033O", ";"},          {"\033[200~\033[", "2"},
+        {"\033]", "1"}, {"\033P", "\xc3\xa4"}, {"\033[200~\033_", "a"},
     };
     for (const auto& [intro, filler] : table) {
         SCOPED_TRACE(testing::PrintToString(intro + filler));
@@ -636,9 +733,27 @@ void check_recovers(KeyDecoder& d, Events& out) {
 
 TEST(KeyDecoder, EveryByteAfterEveryPrefix) {
     const std::string prefixes[] = {
-        "",         "\033",      "\033[",         "\033O",          "\033[1;",       "\033[[",
-        "\033[M",   "\033[M !",  "\033[200",      "\xc3",           "\xe2\x82",      "\xf0\x9f\x98",
-        "\033\xe2", "\033[200~", "\033[200~\033", "\033[200~\033[", "\033[200~\xe2",
+        "",
+        "\033",
+        "\033[",
+        "\033O",
+        "\033[1;",
+        "\033[[",
+        "\033[M",
+        "\033[M !",
+        "\033[200",
+        "\xc3",
+        "\xe2\x82",
+        "\xf0\x9f\x98",
+        "\033\xe2",
+        "\033[200~",
+        "\033[200~\033",
+        "\033[200~\033[",
+        "\033[200~\xe2",
+        "\033]",
+        "\033]1;",
+        "\033P1$r\033",
+        "\033[200~\033]",
     };
     for (const std::string& prefix : prefixes) {
         for (int b = 0; b < 256; ++b) {

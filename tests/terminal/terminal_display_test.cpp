@@ -89,6 +89,8 @@ class ResizingDisplay final : public console::Display {
     void check(const Frame& frame, const std::string& what) {
         if (::testing::Test::HasFailure()) return;
         term_.feed(pipe_.drain());
+        // Where the shell's prompt would go: below what the terminal shows of the game.
+        EXPECT_EQ(display_.lowest_row_on_terminal(), lowest_row_with_anything()) << what;
         if (picture_rows(size_) == 0) {
             ++notices_;
             const auto lines = size_notice_lines(size_);
@@ -105,6 +107,18 @@ class ResizingDisplay final : public console::Display {
         const auto [row, column] = display_.cursor_on_terminal();
         EXPECT_EQ(row, frame.cursor_row - first_shown_row(frame, picture_rows(size_)) + 1) << what;
         EXPECT_EQ(column, frame.cursor_column) << what;
+    }
+
+    // The lowest row of the emulator that shows a glyph or a background of colour, 0 if none.
+    int lowest_row_with_anything() const {
+        for (int row = term_.height(); row >= 1; --row)
+            for (int column = 1; column <= term_.width(); ++column) {
+                const Emulator::Cell& cell = term_.at(row, column);
+                if (cell.glyph != U' ' ||
+                    (cell.background != testing::kDefault && cell.background != 0))
+                    return row;
+            }
+        return 0;
     }
 
     std::mt19937 rng_;

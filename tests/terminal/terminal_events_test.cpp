@@ -176,6 +176,27 @@ TEST_F(PipeTerminal, ALateKeyboardProtocolAnswerIsTakenWhenItComes) {
     EXPECT_TRUE(keyboard.empty());
 }
 
+// The start-up query's answer cut after its ESC: the ESC ends no pause and types nothing while
+// its rest is on its way. With no rest, it is Esc, once the hold is over.
+TEST_F(PipeTerminal, AnAnswerCutAfterItsEscWhileTheQueryIsOpenIsNoKey) {
+    EXPECT_FALSE(events->await_keyboard_protocol(keyboard, 0ms));
+    begin_pause();
+    type("\033");
+    wait_pause(3 * KeyDecoder::kTimeout);  // well past a lone Esc's timeout
+    EXPECT_FALSE(keyboard.key_pressed());
+    type("[?62;22c");
+    events->wait(keyboard, Awaited::key, events->now() + 3 * KeyDecoder::kTimeout);
+    EXPECT_FALSE(keyboard.key_pressed());
+    EXPECT_TRUE(keyboard.empty());
+}
+
+TEST_F(PipeTerminal, AnEscTypedWhileTheQueryIsOpenIsKeptForLater) {
+    EXPECT_FALSE(events->await_keyboard_protocol(keyboard, 0ms));
+    type("\033");
+    events->wait(keyboard, Awaited::key, events->now() + 30s);
+    EXPECT_EQ(keyboard.pop(), KeyEvent::character(27));
+}
+
 TEST_F(PipeTerminal, APasteIsReadInBigReadsAndNoKeyOfItIsDropped) {
     // More than a pipe holds, written from a thread while the game takes the keys: each wait
     // reads what has come, never more than the queue has room for.

@@ -64,5 +64,6 @@ page 437 order.
 
 It is covered by the GNU General Public License, version 2: see
 licences/console-data-copyright.txt (the package's copyright notice) and licences/GPL-2.txt.
-The font's source is the PSF file named above; the conversion keeps every glyph bit as it is.
+The font's source is the PSF file named above, shipped beside its notice as
+licences/${path.basename(source)}; the conversion keeps every glyph bit as it is.
 `);

@@ -1,0 +1,68 @@
+// The language of a run from the locale, as the environment holds it, and --lang above all.
+#include "app/language_choice.hpp"
+
+#include <gtest/gtest.h>
+
+namespace app {
+namespace {
+
+TEST(LanguageChoice, FromTheLocaleInTheUsualOrder) {
+    struct Case {
+        std::optional<std::string_view> option;
+        LocaleEnvironment env;
+        std::string_view want;
+    };
+    const Case cases[] = {
+        // Nothing named: Finnish, the default.
+        {{}, {}, "fi"},
+        {{}, {.lc_all = "C", .lang = "POSIX"}, "fi"},
+        {{}, {.lang = "C.UTF-8"}, "fi"},
+        // One variable each, in the forms locales come in.
+        {{}, {.lang = "en_US.UTF-8"}, "en"},
+        {{}, {.lc_all = "en_GB.UTF-8"}, "en"},
+        {{}, {.lc_messages = "en"}, "en"},
+        {{}, {.language = "en"}, "en"},
+        {{}, {.lang = "fi_FI.ISO-8859-15@euro"}, "fi"},
+        {{}, {.lang = "EN_us"}, "en"},
+        // LANGUAGE first, then LC_ALL, LC_MESSAGES, LANG.
+        {{}, {.language = "en:fi", .lang = "fi_FI.UTF-8"}, "en"},
+        {{}, {.language = "fi", .lc_all = "en_US.UTF-8"}, "fi"},
+        {{}, {.lc_all = "fi_FI.UTF-8", .lc_messages = "en_US.UTF-8"}, "fi"},
+        {{}, {.lc_messages = "en_US.UTF-8", .lang = "fi_FI.UTF-8"}, "en"},
+        // Set but empty is unset.
+        {{}, {.language = "", .lc_all = "", .lang = "en_US.UTF-8"}, "en"},
+        // LANGUAGE counts even under the C locale, so that LANGUAGE=en alone asks for English.
+        {{}, {.language = "en", .lc_all = "C"}, "en"},
+        // A language the game does not speak is passed over in LANGUAGE's list...
+        {{}, {.language = "sv:en:fi"}, "en"},
+        {{}, {.language = "sv_SE:de", .lang = "en_US.UTF-8"}, "en"},
+        {{}, {.language = "::en"}, "en"},
+        // ... and elsewhere gives the default, without looking further.
+        {{}, {.lc_all = "sv_SE.UTF-8", .lang = "en_US.UTF-8"}, "fi"},
+        {{}, {.lang = "de_DE.UTF-8"}, "fi"},
+        {{}, {.lang = "eng"}, "fi"},  // not a code, only like one
+        // --lang over everything.
+        {"fi", {.language = "en", .lc_all = "en_US.UTF-8"}, "fi"},
+        {"en", {.lang = "fi_FI.UTF-8"}, "en"},
+    };
+    for (const Case& c : cases) {
+        const std::string what =
+            std::string(c.option.value_or("-")) +
+            " LANGUAGE=" + std::string(c.env.language.value_or("(unset)")) +
+            " LC_ALL=" + std::string(c.env.lc_all.value_or("(unset)")) +
+            " LC_MESSAGES=" + std::string(c.env.lc_messages.value_or("(unset)")) +
+            " LANG=" + std::string(c.env.lang.value_or("(unset)"));
+        EXPECT_EQ(choose_language(c.option, c.env).code, c.want) << what;
+    }
+}
+
+TEST(LanguageChoice, ATagIsKnownByItsFirstPart) {
+    EXPECT_EQ(language_of_tag("en-GB")->code, "en");
+    EXPECT_EQ(language_of_tag("fi@euro")->code, "fi");
+    EXPECT_EQ(language_of_tag("FI"), story::find_language("fi"));
+    for (std::string_view none : {"", "C", "POSIX", "_en", "sv", "e", "en:fi"})
+        EXPECT_EQ(language_of_tag(none), nullptr) << none;
+}
+
+}  // namespace
+}  // namespace app
