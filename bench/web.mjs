@@ -11,7 +11,10 @@ import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
+import os from 'node:os';
+
 import {SITE, openSite, press, settled, type, waitFor} from '../tests/web/browser.mjs';
+import {serve} from '../web/tools/serve.mjs';
 
 const [loads = 20, idleSeconds = 10, keyCount = 500] = process.argv.slice(2).map(Number);
 
@@ -122,12 +125,32 @@ async function idleCpu(rig, what, seconds) {
 
 // --- The benchmarks ----------------------------------------------------------------------
 
+// The reference for the first frame: a page that paints its canvas from inline script, served
+// the same way, its first frame marked as the game's page marks its own.
+const REFERENCE = `<!doctype html>
+<html lang="en"><head><meta charset="utf-8"><title>An inline canvas</title></head>
+<body><canvas id="canvas" width="720" height="400"></canvas>
+<script>
+document.getElementById('canvas').getContext('2d', {alpha: false}).fillRect(0, 0, 720, 400);
+performance.mark('harkimus-first-frame');
+</script></body></html>
+`;
+
 async function firstFrame(count) {
     console.log(`== first frame after navigation (${count} loads, a fresh page each)`);
     const rig = await openSite();
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'harkimus-reference-'));
+    fs.writeFileSync(path.join(dir, 'index.html'), REFERENCE);
+    const reference = await serve(dir, 0);
     try {
-        const frames = [], loaded = [], font = [], wasm = [];
+        const frames = [], loaded = [], font = [], wasm = [], inline = [];
         for (let i = 0; i < count; i++) {
+            // The reference page first, each time: both in the same conditions.
+            const plain = await rig.page.context().newPage();
+            await plain.goto(reference.url);
+            await plain.waitForFunction(() => performance.getEntriesByName('harkimus-first-frame').length > 0);
+            inline.push(await plain.evaluate(() => performance.getEntriesByName('harkimus-first-frame')[0].startTime));
+            await plain.close();
             const page = await rig.page.context().newPage();
             await page.goto(rig.url);
             await page.waitForFunction(() => performance.getEntriesByName('harkimus-first-frame').length > 0);
@@ -148,7 +171,14 @@ async function firstFrame(count) {
         show('navigation start to the load event (for comparison)', quantiles(loaded));
         show('navigation start to the font\'s request', quantiles(font));
         show('navigation start to the wasm\'s request', quantiles(wasm));
+        show('navigation start to the first frame of a page that paints an inline canvas', quantiles(inline));
+        const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+        const ratio = median(frames) / median(inline);
+        console.log(`the first frame against the inline canvas page's, p50: ${ratio.toFixed(2)} times ` +
+                    `(target 2.5 at most): ${ratio <= 2.5 ? 'ok' : 'OVER'}`);
     } finally {
+        reference.server.close();
+        fs.rmSync(dir, {recursive: true, force: true});
         await rig.close();
     }
 }
