@@ -10,6 +10,10 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # WebAssembly).
 WEB_TESTS ?= 1
 INSTALL ?= 1
+# Set to 1 to make every compiler warning an error (.ci/run does), in the native, sanitizer and
+# web builds alike.
+WERROR ?= 0
+WERROR_ARG = -DHARKIMUS_WERROR=$(if $(filter 1,$(WERROR)),ON,OFF)
 # The game's arguments for make run: make run ARGS="--lang en".
 ARGS ?=
 # The version, from its one place (the project line of CMakeLists.txt).
@@ -35,7 +39,8 @@ define install-packages
 endef
 
 configure:
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS) >/dev/null
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR_ARG) $(CMAKE_ARGS) \
+	    >/dev/null
 
 # Everything: the game, the tests, what the tests run.
 build: configure
@@ -62,7 +67,7 @@ test:
 
 # The same tests on an address + undefined behaviour sanitizer build.
 sanitize:
-	$(MAKE) test BUILD=build-asan CMAKE_ARGS=-DHARKIMUS_SANITIZE=ON WEB_TESTS=0
+	$(MAKE) test BUILD=build-asan CMAKE_ARGS="$(CMAKE_ARGS) -DHARKIMUS_SANITIZE=ON" WEB_TESTS=0
 
 # The game in the browser: the complete static site in $(WEB_BUILD)/site.
 web: web-configure
@@ -83,7 +88,7 @@ tests/web/node_modules/.package-lock.json: tests/web/package-lock.json
 web-configure:
 	$(call install-packages,web)
 	@command -v emcmake >/dev/null || { echo "make: emscripten is missing (Debian: apt-get install emscripten)" >&2; exit 1; }
-	emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+	emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(WERROR_ARG) >/dev/null
 
 # Serves the site on 127.0.0.1 and prints its address (PORT=8000 by default).
 serve: web

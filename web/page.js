@@ -13,64 +13,46 @@
 // - paste (Clipboard API and events) and drop (HTML drag and drop): text typed as text, as a
 //   terminal's bracketed paste is.
 // - focus and blur (UI Events), visibilitychange (HTML, Page Visibility), resize and a
-//   resolution media query (CSSOM View), prefers-reduced-motion (Media Queries Level 5).
+//   resolution media query (CSSOM View), the visual viewport's resize (CSSOM View),
+//   prefers-reduced-motion, prefers-contrast and forced-colors (Media Queries Level 5),
+//   fullscreen (Fullscreen API).
 //   Resizing is index.html's (its fit), with pointer: coarse (Media Queries Level 4, in
 //   harkimus.css) for the room the touch keys take.
 // - click on the touch keys and the screen (UI Events; a tap on a touch screen is a click too):
 //   the touch keys are handed to the game as the keys they show, by the same path as a
-//   keyboard's; a click on the screen in a pause ends it as a modifier key alone does. The
-//   textarea's inputmode (HTML) asks for the system keyboard only where the game waits for
-//   free text.
+//   keyboard's; a click on the screen (or its text) in a pause ends it as a modifier key alone
+//   does, in a key wait it goes on as Space. The textarea's inputmode (HTML) asks for the
+//   system keyboard only where the game waits for free text. mousedown on the page's own
+//   buttons is kept from taking the focus from the game.
+// - Tab after Esc is left to the browser (its focus navigation): the way out of the game.
 // - the address's query (URL, URLSearchParams; History's replaceState) and localStorage (HTML
 //   Web Storage): the language asked for, and the one chosen; navigator.serviceWorker
 //   (Service Workers) registers sw.js, which keeps the site for playing offline.
-import {VgaScreen} from './vga.js';
+import {PALETTE, VgaScreen, readable} from './vga.js';
+import {WORDS} from './words.js';
+// The modifier bits of web::modifier and the waits of web::Wait, made from the C++ side's.
+import {SHIFT, CTRL, ALT, META, ALT_GRAPH, WAIT_LINE, WAIT_KEY, WAIT_PAUSE} from './codes.js';
 
-// The modifier bits of web::modifier (src/web/key_translation.hpp).
-const SHIFT = 1, CTRL = 2, ALT = 4, META = 8, ALT_GRAPH = 16;
 // A long paste goes to the game in pieces of this many UTF-16 units, and stops once the game's
 // type-ahead queue is full.
 const PASTE_PIECE = 16384;
 // Lines kept in the live region; older ones are dropped.
 const ANNOUNCED_LINES = 50;
-// The waits of web::Wait (src/web/page.hpp).
-const WAIT_LINE = 0, WAIT_KEY = 1, WAIT_PAUSE = 2;
 // A line made only of one character repeated, not a letter or a digit (the scenes' rules of
 // dashes): read as one separator, not character by character.
 const SEPARATOR = /^ *([^\p{L}\p{N} ])\1{4,} *$/u;
+// A line with no letter or digit in it: a frame's or a picture's (the title's), read as one
+// word however many such lines follow.
+const DECORATION = /^[^\p{L}\p{N}]*$/u;
 // An option prompt's letters: "COMMAND [A,B,X]? ".
 const OPTIONS = /\[([^\]]*)\]\? *$/;
 
-// The page's own words; the rest of them are in index.html, in both languages.
-const WORDS = {
-    fi: {
-        ended: 'Peli on päättynyt.',
-        failed: (what) => `Peli päättyi virheeseen: ${what}`,
-        notLoaded: (what) => `Peliä ei voitu ladata: ${what}`,
-        separator: 'erotinviiva',
-        keys: 'Pelin näppäimistö',
-        touch: 'Kosketusnäppäimet',
-        anyKey: 'Jatka (mikä tahansa näppäin)',
-        pause: 'Jatka',
-        keyboard: 'Kirjoita näppäimistöllä',
-    },
-    en: {
-        ended: 'The game has ended.',
-        failed: (what) => `The game ended in an error: ${what}`,
-        notLoaded: (what) => `The game could not be loaded: ${what}`,
-        separator: 'separator',
-        keys: 'The game\'s keyboard',
-        touch: 'Touch keys',
-        anyKey: 'Continue (any key)',
-        pause: 'Continue',
-        keyboard: 'Type on the keyboard',
-    },
-};
 
 const $ = (id) => document.getElementById(id);
 const canvas = $('canvas');
 const keys = $('keys');
 const screenText = $('screen-text');
+const textView = $('text-view');
 const announcements = $('announcements');
 const status = $('status');
 const again = $('again');
@@ -88,6 +70,7 @@ let wait = -1;          // the wait the game is in (WAIT_*), -1 before the first
 let prompt = '';
 let restart = false;    // the game ended to start again in another language
 let lastArguments = [];
+let cursor = {row: 1, column: 1, visible: false};  // 1-based, as the game gives it
 const cells = new Uint16Array(80 * 25);
 const wakeChannel = new MessageChannel();
 
@@ -116,15 +99,20 @@ const page = {
     show(frame, row, column, visible) {
         cells.set(frame);
         screen.show(frame, row, column, visible);
+        cursor = {row, column, visible};
         if (textStale) return;
         textStale = true;
-        queueMicrotask(writeScreenText);
+        queueMicrotask(() => {
+            writeScreenText();
+            writeTextView();
+        });
     },
     announce(line) {
-        const p = document.createElement('p');
-        p.textContent = SEPARATOR.test(line) ? words().separator : line;
-        announcements.append(p);
-        while (announcements.childElementCount > ANNOUNCED_LINES) announcements.firstElementChild.remove();
+        const w = words();
+        const said = SEPARATOR.test(line) ? w.separator : DECORATION.test(line) ? w.frame : line;
+        // A frame or a separator once, however many lines of it there are in a row.
+        if ((said === w.separator || said === w.frame) && announcements.lastElementChild?.textContent === said) return;
+        say(said);
     },
     waiting(kind, text) {
         wait = kind;
@@ -140,6 +128,7 @@ const page = {
     },
     ended() {
         events = 0;
+        stopAsking();
         wait = -1;
         showTouchKeys();
         // The last picture stays, without a cursor: nothing waits for a key any more.
@@ -167,6 +156,16 @@ function words() {
     return WORDS[document.documentElement.lang] ?? WORDS.fi;
 }
 
+// A line into the live region, in the page's language of the moment (a line in Finnish stays
+// Finnish to a screen reader after a switch to English).
+function say(text) {
+    const p = document.createElement('p');
+    p.lang = document.documentElement.lang;
+    p.textContent = text;
+    announcements.append(p);
+    while (announcements.childElementCount > ANNOUNCED_LINES) announcements.firstElementChild.remove();
+}
+
 // The screen's 25 rows as text, trailing blanks cut, for screen readers and tests. A separator
 // row keeps its text, but as a separator, whose text a screen reader does not read out.
 function writeScreenText() {
@@ -192,6 +191,61 @@ function writeScreenText() {
     }
     nodes.push(text);
     screenText.replaceChildren(...nodes);
+}
+
+// The screen as text a person reads on a small screen: its rows in reading order, each in its
+// colours (one that would not stand out from its background takes a brighter form), a
+// centred row's indent dropped, the blank rows between paragraphs as one, a frame's or a
+// rule's rows as one line; the cursor where it is; the latest at the bottom, in view.
+function cellColour(colour, against) {
+    return `rgb(${readable(colour, against).join(' ')})`;
+}
+
+function writeTextView() {
+    if (document.documentElement.dataset.view !== 'text') return;
+    const lines = [];
+    let gap = false;
+    for (let r = 0; r < 25; r++) {
+        const at = r * 80;
+        const cursorHere = cursor.visible && cursor.row - 1 === r ? cursor.column - 1 : -1;
+        let end = 80;
+        while (end > 0 && (cells[at + end - 1] & 0xff) <= 32 && (cells[at + end - 1] >> 12 & 7) === 0) end--;
+        let start = 0;
+        while (start < end && (cells[at + start] & 0xff) <= 32 && (cells[at + start] >> 12 & 7) === 0) start++;
+        const text = Array.from({length: end - start}, (_, i) => glyphs[cells[at + start + i] & 0xff]).join('');
+        if (end === 0 && cursorHere < 0) {
+            gap = lines.length > 0;
+            continue;
+        }
+        if (gap) lines.push(document.createElement('br'));
+        gap = false;
+        if (DECORATION.test(text) && cursorHere < 0) {
+            if (lines.at(-1)?.tagName === 'HR') continue;
+            const rule = document.createElement('hr');
+            rule.style.color = cellColour(cells[at + start] >> 8 & 15, 0);
+            lines.push(rule);
+            continue;
+        }
+        const line = document.createElement('div');
+        const last = Math.max(end, cursorHere + 1);
+        for (let c = Math.min(start, cursorHere < 0 ? start : cursorHere); c < last;) {
+            const attribute = cells[at + c] >> 8 & 0x7f;
+            let run = c;
+            while (run < last && (cells[at + run] >> 8 & 0x7f) === attribute && run !== cursorHere) run++;
+            if (run === c) run++;  // the cursor's cell alone
+            const span = document.createElement('span');
+            span.textContent = Array.from({length: run - c}, (_, i) => glyphs[cells[at + c + i] & 0xff]).join('');
+            const background = attribute >> 4 & 7;
+            span.style.color = cellColour(attribute & 15, background);
+            if (background) span.style.backgroundColor = `rgb(${PALETTE[background].join(' ')})`;
+            if (c === cursorHere) span.className = 'cursor';
+            line.append(span);
+            c = run;
+        }
+        lines.push(line);
+    }
+    textView.replaceChildren(...lines);
+    textView.scrollTop = textView.scrollHeight;
 }
 
 // A lone surrogate as U+FFFD: the copy into the game's memory (emscripten's stringToUTF8)
@@ -268,7 +322,22 @@ function sendBreak() {
     if (events) game._harkimus_break(events);
 }
 
+// Esc and then Tab (or Shift+Tab) leaves the game, as in a code editor: the game has Tab (it
+// types blanks) and Esc (it erases the line) each alone, but that Tab is left to the browser,
+// which moves the focus on. A modifier pressed between the two (Shift) changes nothing.
+const MODIFIER_KEYS = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'CapsLock']);
+let afterEscape = false;
+
+function leavesGame(e) {
+    if (MODIFIER_KEYS.has(e.key)) return false;
+    const plain = !e.ctrlKey && !e.altKey && !e.metaKey;
+    const leaves = afterEscape && e.key === 'Tab' && plain;
+    afterEscape = e.key === 'Escape' && plain && !e.shiftKey;
+    return leaves;
+}
+
 keys.addEventListener('keydown', (e) => {
+    if (leavesGame(e)) return;
     // While an input method composes, its keys only say that a key went down; the text comes
     // with compositionend.
     const composing = e.isComposing || e.keyCode === 229;
@@ -329,19 +398,104 @@ function endPause() {
     sendKey('Shift', 'ShiftLeft', SHIFT);
 }
 
+// A click or a tap on the screen (or its text) gives the game the keys, and goes on from a pause
+// or a key wait as a key would ("press any key" is the first thing a new player taps).
 $('screen').addEventListener('click', () => {
     if (!events) return;
-    keys.focus();
+    keys.focus({preventScroll: true});
     if (wait === WAIT_PAUSE) endPause();
+    else if (wait === WAIT_KEY) sendKey(' ', 'Space', 0);
+});
+
+// The screen or the game as text: the room chooses (index.html), the player may choose the
+// other, until the page is loaded again.
+$('view').addEventListener('click', () => {
+    const root = document.documentElement;
+    root.dataset.chosen = root.dataset.view === 'text' ? 'vga' : 'text';
+    root.dataset.view = root.dataset.chosen;
+    writeTextView();
+    if (events) keys.focus({preventScroll: true});
+});
+// index.html's fit chooses the view first (its listener came first).
+window.addEventListener('resize', writeTextView);
+// The game as text fits the visual viewport: what an on-screen keyboard leaves of the height
+// (it may shrink the visual viewport alone, leaving the layout as it was), so that the prompt
+// stays in view above it.
+window.visualViewport?.addEventListener('resize', () => {
+    if (Math.abs(window.visualViewport.scale - 1) > 0.01) return;  // a pinch zoom, not a keyboard
+    document.documentElement.style.setProperty('--visible-height', `${window.visualViewport.height}px`);
+    writeTextView();
 });
 keys.addEventListener('focus', showFocus);
-keys.addEventListener('blur', showFocus);
+keys.addEventListener('blur', () => {
+    showFocus();
+    afterEscape = false;
+    // Said once the focus has settled: the touch keys' free-text key gives it back at once.
+    setTimeout(() => {
+        if (events && document.activeElement !== keys) say(words().leftGame);
+    });
+});
 window.addEventListener('focus', showFocus);
 window.addEventListener('blur', showFocus);
 
+// A click or a tap on the page's own buttons while a game runs leaves the keyboard with the
+// game (they are reached by Tab as any button is).
+for (const control of [$('touch'), $('break'), $('language'), $('view'), $('fullscreen')]) {
+    control.addEventListener('mousedown', (e) => {
+        if (events) e.preventDefault();
+    });
+}
+
+// Break and the language switch end the game being played: while one runs, the first press
+// asks (the button says what a second press does), the second does it; anything else done in
+// between (a key for the game, a tap elsewhere, the focus moving on) takes the question back.
+let asking = null;  // the button that asks
+
+function stopAsking() {
+    if (!asking) return;
+    asking.classList.remove('asking');
+    asking.querySelector('.question')?.remove();
+    asking = null;
+}
+
+document.addEventListener('click', (e) => {
+    if (asking && !asking.contains(e.target)) stopAsking();
+}, {capture: true});
+document.addEventListener('keydown', (e) => {
+    if (asking && e.target !== asking) stopAsking();
+}, {capture: true});
+document.addEventListener('focusin', (e) => {
+    if (asking && e.target !== asking && e.target !== keys) stopAsking();
+});
+
+function askFirst(button, question, language) {
+    if (!events || asking === button) {
+        stopAsking();
+        return true;
+    }
+    stopAsking();
+    const span = document.createElement('span');
+    span.className = 'question';
+    span.lang = language;
+    span.textContent = question;
+    button.append(span);
+    button.classList.add('asking');
+    asking = button;
+    return false;
+}
+
 $('break').addEventListener('click', () => {
+    if (!askFirst($('break'), words().confirmBreak, document.documentElement.lang)) return;
     sendBreak();
     if (events) keys.focus();
+});
+
+// Full screen where the browser allows it (a phone on its side has little height to spare).
+$('fullscreen').addEventListener('click', () => {
+    const done = document.fullscreenElement ? document.exitFullscreen() : document.documentElement.requestFullscreen();
+    done.catch(() => {}).finally(() => {
+        if (events) keys.focus({preventScroll: true});
+    });
 });
 
 again.addEventListener('click', () => {
@@ -409,6 +563,7 @@ function setLanguage(language, {remember = true} = {}) {
     const w = words();
     keys.setAttribute('aria-label', w.keys);
     $('touch').setAttribute('aria-label', w.touch);
+    $('screen-text-region').setAttribute('aria-label', w.screenText);
     showTouchKeys();
     if (events) {
         restart = true;
@@ -417,13 +572,15 @@ function setLanguage(language, {remember = true} = {}) {
 }
 
 $('language').addEventListener('click', () => {
+    const next = document.documentElement.lang === 'en' ? 'fi' : 'en';
+    if (!askFirst($('language'), WORDS[next].confirmLanguage, next)) return;
     // The choice made here wins over the address's from now on.
     const address = new URL(location.href);
     if (address.searchParams.has('lang')) {
         address.searchParams.delete('lang');
         history.replaceState(history.state, '', address);
     }
-    setLanguage(document.documentElement.lang === 'en' ? 'fi' : 'en');
+    setLanguage(next);
     if (events) keys.focus();
 });
 
@@ -441,6 +598,10 @@ async function start() {
     game = module;
     screen = new VgaScreen(canvas, new Uint8Array(fontBytes));
     reducedMotion.addEventListener('change', showFocus);
+    // More contrast asked for, or the system's forced colours: the screen's clearer colours.
+    const moreContrast = matchMedia('(prefers-contrast: more), (forced-colors: active)');
+    screen.setContrast(moreContrast.matches);
+    moreContrast.addEventListener('change', () => screen.setContrast(moreContrast.matches));
     screen.ondraw = () => {
         if (!performance.getEntriesByName('harkimus-first-frame').length)
             performance.mark('harkimus-first-frame');
@@ -468,13 +629,8 @@ start().then(keepForOffline, (error) => {
     status.textContent = words().notLoaded(error.message);
 }).catch((error) => console.warn('harkimus: no offline play:', error.message));
 
-// Offline play: the service worker keeps what this load fetched (the page, and every file it
-// loaded from the site), so that the next load can do without a network.
+// Offline play: the service worker keeps this version of the site whole (sw.js), registered
+// once the game runs so that it does not compete with the game's own loading.
 async function keepForOffline() {
-    if (!('serviceWorker' in navigator)) return;
-    await navigator.serviceWorker.register('sw.js');
-    const {active} = await navigator.serviceWorker.ready;
-    const loaded = performance.getEntriesByType('resource').map((entry) => entry.name);
-    active.postMessage({keep: [location.href.replace(/#.*/, ''), ...loaded]});
+    if ('serviceWorker' in navigator) await navigator.serviceWorker.register('sw.js');
 }
-

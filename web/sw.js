@@ -1,46 +1,113 @@
-// The site's service worker: it keeps the files of the site, so that the game starts again
-// without a network. The page tells it what it loaded (its own address and every file it
-// fetched from the site), and it keeps those; so no list of the site's files is kept here, and
-// the site's files may change without it. Each request goes to the network first, so that a
-// new version is seen as soon as it is served, and what comes back is kept; without a network
-// the kept copy answers.
+// The site's service worker: it keeps one version of the site whole, so that the game starts
+// again without a network, and never from files of two versions (a new harkimus.js with an old
+// harkimus.wasm does not link).
 //
-// Events it uses, and where they are defined (Service Workers): install, activate, fetch and
-// message; the Cache API (caches, Cache.add, Cache.put, Cache.match).
-const CACHE = 'harkimus';
+// The build (web/tools/seal.mjs) writes the version's name and its files in below. Installing
+// fetches every file from the server into a cache of that version's own; one that does not
+// come (a server error, a dropped connection, no room to keep it) fails the install, and the
+// version kept before goes on being used. Once the set is complete the new version takes over,
+// and the caches of older ones go, but for one that an open page was loaded from.
+//
+// A page is answered from one version: its navigation from the newest complete one, and every
+// file it then asks for from the same (a page being loaded while a new version takes over
+// keeps its own). What no kept version holds goes to the network, as it would without this
+// worker; so with no room to keep anything the site simply plays from the network.
+//
+// Events it uses, and where they are defined (Service Workers): install, activate and fetch,
+// clients.claim, clients.matchAll; the Cache API (caches, Cache.put, Cache.match).
+const VERSION = '@VERSION@';
+const FILES = ['@FILES@'];
 
-const ours = (url) => new URL(url, self.location.href).origin === self.location.origin;
+const PREFIX = 'harkimus-';
+const CACHE = PREFIX + VERSION;
+// Which version each page was answered from: in memory, and kept in a cache of its own for a
+// worker started later (a failure to keep it costs nothing but that).
+const PAGES = 'harkimus:pages';
+const pageVersions = new Map();
 
-self.addEventListener('install', () => self.skipWaiting());
+const scope = () => self.registration.scope;
+const pageEntry = (clientId) => new URL(`__page/${encodeURIComponent(clientId)}`, scope()).href;
 
-self.addEventListener('activate', (event) => {
-    event.waitUntil(self.clients.claim());
-});
-
-self.addEventListener('message', (event) => {
-    const urls = event.data?.keep;
-    if (!Array.isArray(urls)) return;
+self.addEventListener('install', (event) => {
     event.waitUntil((async () => {
         const cache = await caches.open(CACHE);
-        // One by one: a file that cannot be fetched now does not keep the others out.
-        await Promise.all(urls.filter(ours).map((url) => cache.add(url).catch(() => {})));
-        event.source?.postMessage({kept: urls.length});
+        try {
+            // Every file fetched before any is kept, each checked with the server.
+            const responses = await Promise.all(FILES.map(async (file) => {
+                const response = await fetch(new URL(file, scope()), {cache: 'no-cache'});
+                if (!response.ok) throw new Error(`${file}: ${response.status}`);
+                return [file, response];
+            }));
+            for (const [file, response] of responses) await cache.put(new URL(file, scope()), response);
+        } catch (error) {
+            await caches.delete(CACHE);
+            throw error;  // the install fails: the version kept before stays in use
+        }
+        await self.skipWaiting();
     })());
 });
 
+// Older versions go, but for any an open page was loaded from (they go once it is closed).
+async function prune() {
+    const open = new Set((await self.clients.matchAll({includeUncontrolled: true})).map((c) => c.id));
+    const inUse = new Set([CACHE, ...[...pageVersions].filter(([id]) => open.has(id)).map(([, v]) => v)]);
+    const pages = await caches.open(PAGES).catch(() => null);
+    for (const request of (await pages?.keys()) ?? []) {
+        const id = decodeURIComponent(new URL(request.url).pathname.replace(/.*\/__page\//, ''));
+        if (open.has(id)) inUse.add(await (await pages.match(request)).text());
+        else await pages.delete(request);
+    }
+    for (const [id] of pageVersions) if (!open.has(id)) pageVersions.delete(id);
+    for (const name of await caches.keys()) {
+        if ((name.startsWith(PREFIX) || name === 'harkimus') && !inUse.has(name)) await caches.delete(name);
+    }
+}
+
+self.addEventListener('activate', (event) => {
+    event.waitUntil(self.clients.claim().then(prune));
+});
+
+async function versionOf(clientId) {
+    if (!clientId) return null;
+    if (pageVersions.has(clientId)) return pageVersions.get(clientId);
+    try {
+        const kept = await (await caches.open(PAGES)).match(pageEntry(clientId));
+        return kept ? await kept.text() : null;
+    } catch {
+        return null;
+    }
+}
+
+async function remember(clientId, version) {
+    pageVersions.set(clientId, version);
+    try {
+        await (await caches.open(PAGES)).put(pageEntry(clientId), new Response(version));
+    } catch {
+        // no room: this worker still knows
+    }
+}
+
 self.addEventListener('fetch', (event) => {
     const request = event.request;
-    if (request.method !== 'GET' || !ours(request.url)) return;
+    if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
+    if (request.mode === 'navigate') {
+        // The page by any of its addresses (?lang=en included), or a file of the site opened
+        // as a page (the font's licence).
+        const url = new URL(request.url);
+        const page = url.pathname === new URL(scope()).pathname ? new URL('index.html', scope()) : url;
+        event.respondWith((async () => {
+            const kept = (await caches.has(CACHE)) &&
+                         await (await caches.open(CACHE)).match(page, {ignoreSearch: true});
+            if (!kept) return fetch(request);
+            if (event.resultingClientId) event.waitUntil(remember(event.resultingClientId, CACHE).then(prune));
+            return kept;
+        })());
+        return;
+    }
     event.respondWith((async () => {
-        const cache = await caches.open(CACHE);
-        try {
-            const response = await fetch(request);
-            if (response.ok) await cache.put(request, response.clone());
-            return response;
-        } catch (error) {
-            const kept = await cache.match(request, {ignoreSearch: true, ignoreVary: true});
-            if (kept) return kept;
-            throw error;
-        }
+        const version = (await versionOf(event.clientId)) ?? CACHE;
+        const kept = (await caches.has(version)) &&
+                     await (await caches.open(version)).match(request, {ignoreSearch: true, ignoreVary: true});
+        return kept || fetch(request);
     })());
 });

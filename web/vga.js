@@ -19,6 +19,35 @@ export const HEIGHT = ROWS * CELL_HEIGHT;
 import {PALETTE} from './palette.js';
 export {PALETTE};
 
+// WCAG 2's relative luminance of an [r, g, b], and the contrast ratio of two.
+function luminance(rgb) {
+    const [r, g, b] = rgb.map((c) => {
+        c /= 255;
+        return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+}
+
+export function contrast(a, b) {
+    const [x, y] = [luminance(a), luminance(b)].sort((m, n) => n - m);
+    return (x + 0.05) / (y + 0.05);
+}
+
+// A foreground colour that stands out from its background by 4.5:1 at least: the colour
+// itself, else its bright form (dark red gives light red), else that mixed towards white (or
+// black, on a light background) until it does. Black text stays black: it is meant unseen.
+export function readable(foreground, background) {
+    const back = PALETTE[background];
+    let colour = PALETTE[foreground];
+    if (foreground === 0 || contrast(colour, back) >= 4.5) return colour;
+    colour = PALETTE[foreground | 8];
+    const toward = luminance(back) > 0.2 ? 0 : 255;
+    for (let step = 0; contrast(colour, back) < 4.5 && step < 20; step++) {
+        colour = colour.map((c) => Math.round(c + (toward - c) * 0.1));
+    }
+    return colour;
+}
+
 // Blinking text is on for 16 frames and off for 16; the cursor on for 8 and off for 8. It is
 // drawn on scan lines 13 and 14 of its cell, in the cell's foreground colour.
 export const FRAME_MS = 1000 / 70;
@@ -42,7 +71,12 @@ export class VgaScreen {
         this.font = font;
         this.now = now;
         // ImageData is RGBA in memory: as little-endian 32-bit words, ABGR.
-        this.colours = Uint32Array.from(PALETTE, ([r, g, b]) => (0xff000000 | b << 16 | g << 8 | r) >>> 0);
+        const word = ([r, g, b]) => (0xff000000 | b << 16 | g << 8 | r) >>> 0;
+        this.colours = Uint32Array.from(PALETTE, word);
+        // Each foreground on each background, as the VGA shows it and as more contrast does.
+        this.exact = Uint32Array.from({length: 128}, (_, a) => this.colours[a & 15]);
+        this.clearer = Uint32Array.from({length: 128}, (_, a) => word(readable(a & 15, a >> 4)));
+        this.inks = this.exact;
         this.inked = new Uint8Array(256);
         for (let ch = 0; ch < 256; ch++) {
             for (let y = 0; y < CELL_HEIGHT; y++) this.inked[ch] |= font[ch * CELL_HEIGHT + y] !== 0;
@@ -74,6 +108,14 @@ export class VgaScreen {
     // a test or a screenshot sees a known phase.
     freeze(ms) {
         this.frozenAt = ms;
+        this.draw();
+    }
+
+    // For those who ask their system for more contrast: each colour that does not stand out from
+    // its background by 4.5:1 gives way to a brighter one.
+    setContrast(more) {
+        this.inks = more ? this.clearer : this.exact;
+        this.drawn.fill(-1);
         this.draw();
     }
 
@@ -137,7 +179,7 @@ export class VgaScreen {
     paint(i, state) {
         const ch = state & 0xff;
         const attribute = (state >> 8) & 0xff;
-        const foreground = this.colours[attribute & 0x0f];
+        const foreground = this.inks[attribute & 0x7f];
         const background = this.colours[(attribute >> 4) & 0x07];
         const ink = state & BLINKED_OFF ? background : foreground;
         // The line-drawing bytes C0-DF repeat their eighth column in the ninth, so that their

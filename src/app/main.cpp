@@ -26,7 +26,6 @@
 
 namespace {
 
-
 // Descriptors 0-2 are held before anything is opened, so that nothing the game opens (its
 // signal pipe, its own descriptor for the terminal) can take the place of a closed one and be
 // read as the keyboard or written as the screen. A closed one stays closed in effect: /dev/null

@@ -37,8 +37,11 @@ class EventSource {
     // A deadline that has already passed never blocks: what has come is taken in. pause_begins
     // and break_check never block. May return early with nothing new: callers look again and
     // wait again. A break that comes from outside the key input (a signal, say) goes into
-    // `keyboard` at every call, break_check included, so that a break is never stuck behind
-    // keys typed ahead.
+    // `keyboard` at every call that may block; at a break check where the front end can take
+    // keys in unasked (the terminal reads as it prints), so that a break is never stuck behind
+    // keys typed ahead. A front end whose keys come only in its waits (plain text's lines, the
+    // browser's events) returns from a break check at once: nothing can be queued ahead of a
+    // break there that a wait does not see first.
     virtual void wait(Keyboard& keyboard, Awaited what, std::optional<Nanos> deadline) = 0;
     // A break was honoured and the keyboard queue emptied: keys the front end holds go too.
     virtual void discard_pending() {}

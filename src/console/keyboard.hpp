@@ -1,6 +1,8 @@
 // The keyboard as the console sees it: the queue of key events typed ahead, the key-pressed
 // flag, the break request and the end of input. The game runs on one thread and front ends
-// fill this only from within the console's waits, so it is a plain queue.
+// fill this only on it: from within the console's waits, and from the display while it shows a
+// frame (the terminal's output, stalled by a terminal that takes no more, reads keys meanwhile);
+// so it is a plain queue.
 #pragma once
 
 #include <cstddef>
@@ -22,11 +24,23 @@ struct KeyEvent {
     friend bool operator==(const KeyEvent&, const KeyEvent&) = default;
 };
 
+// The keys every front end names, by their extended code; the codes of the modifier
+// combinations are the PC keyboard's (pc_keyboard.cpp).
 namespace extended {
 inline constexpr std::uint8_t kUp = 72, kDown = 80, kLeft = 75, kRight = 77, kHome = 71, kEnd = 79,
                               kPageUp = 73, kPageDown = 81, kInsert = 82, kDelete = 83,
-                              kF1 = 59;  // F1-F10 are 59-68
+                              kF1 = 59;                // F1-F10 are 59-68
+inline constexpr std::uint8_t kF11 = 133, kF12 = 134;  // codes of their own, after the others
+inline constexpr std::uint8_t kKeypad5 = 76;           // the number pad's 5 with Num Lock off
+inline constexpr std::uint8_t kShiftTab = 15;
 }  // namespace extended
+
+// The control characters that keys type and the game acts on (code page 437 bytes below 32, and
+// 127), the one place every part takes them from.
+namespace control {
+inline constexpr std::uint8_t kBackspace = 8, kTab = 9, kLineFeed = 10, kEnter = 13, kEsc = 27,
+                              kDel = 127;  // a terminal's Backspace; the PC's Ctrl+Backspace
+}  // namespace control
 
 // What a front end's input gives the console: a key event, a key that went down without one
 // (a modifier alone), or the break key.

@@ -2,18 +2,11 @@
 
 namespace console {
 
-namespace {
-constexpr std::uint8_t kEnter = 13, kBackspace = 8, kEsc = 27;
-
-bool erases_back(KeyEvent key) {
-    return key.code == kBackspace || (!key.has_character() && key.extended == extended::kLeft);
-}
-}  // namespace
-
 EditResult edit_line(LineEditor& editor, KeyEvent key) {
     using Kind = EditResult::Kind;
+    using namespace control;
     if (key.code == kEnter) return {Kind::finished};
-    if (erases_back(key)) {
+    if (key.code == kBackspace || (!key.has_character() && key.extended == extended::kLeft)) {
         if (editor.buffer.empty()) return {};
         editor.buffer.pop_back();
         return {Kind::erased, 0, 1};

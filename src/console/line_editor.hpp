@@ -35,7 +35,7 @@ EditResult edit_line(LineEditor& editor, KeyEvent key);
 // Whether a full line ignores the key: every key but Enter and the erasing ones (Backspace,
 // Left, Esc). Inline: it is asked of every key of a paste past the line's end.
 inline bool ignored_when_full(KeyEvent key) {
-    constexpr std::uint8_t kEnter = 13, kBackspace = 8, kEsc = 27;
+    using namespace control;
     if (key.has_character())
         return key.code != kEnter && key.code != kBackspace && key.code != kEsc;
     return key.extended != extended::kLeft;

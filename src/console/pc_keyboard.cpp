@@ -8,9 +8,7 @@
 
 namespace console::pc_keyboard {
 
-namespace {
-constexpr std::uint8_t kBackspace = 8, kTab = 9, kLineFeed = 10, kEnter = 13, kEsc = 27, kDel = 127;
-}  // namespace
+using namespace console::control;
 
 InputEvent edit_key(EditKey key, Modifiers held) {
     struct Codes {
@@ -24,8 +22,8 @@ InputEvent edit_key(EditKey key, Modifiers held) {
          InputEvent::character(kLineFeed), InputEvent::special(166)},
         {InputEvent::character(kBackspace), InputEvent::character(kBackspace),
          InputEvent::character(kDel), InputEvent::special(14)},
-        {InputEvent::character(kTab), InputEvent::special(15), InputEvent::special(148),
-         InputEvent::special(165)},
+        {InputEvent::character(kTab), InputEvent::special(extended::kShiftTab),
+         InputEvent::special(148), InputEvent::special(165)},
         {InputEvent::character(kEsc), InputEvent::character(kEsc), InputEvent::character(kEsc),
          InputEvent::special(1)},
     }};
@@ -50,10 +48,9 @@ std::uint8_t alt_code(char32_t key) {
 }
 
 InputEvent ctrl_key(char32_t key) {
-    if (key >= 'a' && key <= 'z')
-        return InputEvent::character(static_cast<std::uint8_t>(key - 'a' + 1));
-    if (key >= 'A' && key <= 'Z')
-        return InputEvent::character(static_cast<std::uint8_t>(key - 'A' + 1));
+    // A letter of either case: its place in the alphabet, as its ASCII code's low five bits say.
+    if ((key >= 'a' && key <= 'z') || (key >= 'A' && key <= 'Z'))
+        return InputEvent::character(static_cast<std::uint8_t>(key & 0x1F));
     switch (key) {
         case '\\':
         case '4':  // the game's own: where \ needs AltGr, Ctrl-4 is the terminal's Ctrl-\ .
@@ -76,6 +73,10 @@ InputEvent ctrl_key(char32_t key) {
         default:
             return InputEvent::press();
     }
+}
+
+InputEvent control_character(std::uint8_t c, bool alt) {
+    return combination(static_cast<char32_t>(c) + '@', {.ctrl = true, .alt = alt});
 }
 
 InputEvent combination(char32_t key, Modifiers held) {

@@ -38,6 +38,11 @@ std::uint8_t alt_code(char32_t key);
 // Ctrl gives no character with (Ctrl+8, Ctrl+1) only goes down.
 InputEvent ctrl_key(char32_t key);
 
+// The key a control character (0-31) stands for where only the character came, as from a
+// terminal: Ctrl with the key 64 above it, so NUL is Ctrl+@ (the key without character 3) and
+// FS Ctrl+\, the break; with Alt (the terminal's ESC before it), Ctrl+Alt with that key.
+InputEvent control_character(std::uint8_t c, bool alt = false);
+
 // A character key pressed with Ctrl, Alt or both. Ctrl and Alt together give a key without
 // character, but still the break key with \ or 4.
 InputEvent combination(char32_t key, Modifiers held);

@@ -9,7 +9,7 @@ namespace plain {
 
 namespace {
 constexpr char kLf = '\n', kCr = '\r';
-constexpr std::uint8_t kEnter = 13, kEsc = 27;
+using console::control::kEnter, console::control::kEsc;
 }  // namespace
 
 void LineSplitter::feed(std::string_view bytes) {

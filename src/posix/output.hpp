@@ -2,10 +2,10 @@
 // flush() in one write. Only the game's thread writes, so there is nothing to lock.
 //
 // A reader that stops reading (a stalled link, a terminal or a pipe that is not drained) must
-// not hold the game: writes go to a non-blocking descriptor of the game's own for the terminal, and
-// a wait for room watches the signal pipe and the keyboard beside it, so that a break still ends
-// the game. Once a wait has been given up, output never waits again: what does not fit is
-// dropped.
+// not hold the game: writes go to a non-blocking descriptor of the game's own for the
+// terminal, and a wait for room watches the signal pipe and the keyboard beside it, so that a
+// break still ends the game. Once a wait has been given up, output never waits again: what does
+// not fit is dropped.
 #pragma once
 
 #include <functional>

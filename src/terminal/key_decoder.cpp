@@ -22,6 +22,7 @@ struct Sequence {
 };
 
 using namespace console::extended;
+using namespace console::control;
 
 // Every escape sequence the decoder knows. Modifier parameters are stripped before the lookup,
 // so CSI 1;5A finds "[A" and CSI 3;2~ finds "[3~".
@@ -49,10 +50,10 @@ constexpr Sequence kSequences[] = {
     {"[3~", Action::special, kDelete},
     {"[5~", Action::special, kPageUp},
     {"[6~", Action::special, kPageDown},
-    {"[Z", Action::special, 15},  // Shift-Tab
-    {"[E", Action::special, 76},  // the number pad's 5 with Num Lock off
-    {"OE", Action::special, 76},
-    {"[G", Action::special, 76},
+    {"[Z", Action::special, kShiftTab},
+    {"[E", Action::special, kKeypad5},
+    {"OE", Action::special, kKeypad5},
+    {"[G", Action::special, kKeypad5},
     // F1-F10 are 59-68 on the PC.
     {"OP", Action::special, kF1},
     {"OQ", Action::special, kF1 + 1},
@@ -68,8 +69,8 @@ constexpr Sequence kSequences[] = {
     {"[19~", Action::special, kF1 + 7},
     {"[20~", Action::special, kF1 + 8},
     {"[21~", Action::special, kF1 + 9},
-    {"[23~", Action::special, 133},  // F11 and F12 have codes of their own
-    {"[24~", Action::special, 134},
+    {"[23~", Action::special, kF11},
+    {"[24~", Action::special, kF12},
     {"[P", Action::special, kF1},  // xterm's F1-F4 with a modifier: CSI 1;2P and so on
     {"[Q", Action::special, kF1 + 1},
     {"[R", Action::special, kF1 + 2},
@@ -97,21 +98,16 @@ constexpr Sequence kSequences[] = {
     {"On", Action::character, '.'},
     {"Oo", Action::character, '/'},
     {"OX", Action::character, '='},
-    {"OM", Action::character, 13},
+    {"OM", Action::character, kEnter},
     // Bracketed paste.
     {"[200~", Action::paste_begin, 0},
     {"[201~", Action::paste_end, 0},
 };
 
-constexpr std::uint8_t kEsc = 27;
-constexpr std::uint8_t kBel = 7;         // ends an OSC, as xterm's control sequences allow
-constexpr std::uint8_t kBreakByte = 28;  // Ctrl-\ stands for Ctrl-Break
-constexpr std::uint8_t kBackspace = 8;
-constexpr std::uint8_t kDel = 127;
+constexpr std::uint8_t kBel = 7;  // ends an OSC, as xterm's control sequences allow
 
 constexpr auto character = InputEvent::character;
 constexpr auto special = InputEvent::special;
-constexpr auto break_key = InputEvent::break_key;
 
 // The sequence in `held` (ESC, introducer, parameter and intermediate bytes) ended by
 // `final_byte`, with modifiers stripped: only the introducer, the first parameter and the final
@@ -217,7 +213,7 @@ constexpr std::uint32_t kShift = 1, kAlt = 2, kCtrl = 4, kCapsLockOn = 64;
 // types, or its extended code where it types nothing (Num Lock off).
 constexpr std::array<InputEvent, 18> kKeypad = {
     InputEvent::character('.'),   InputEvent::character('/'),     InputEvent::character('*'),
-    InputEvent::character('-'),   InputEvent::character('+'),     InputEvent::character(13),
+    InputEvent::character('-'),   InputEvent::character('+'),     InputEvent::character(kEnter),
     InputEvent::character('='),   InputEvent::character(','),     InputEvent::special(kLeft),
     InputEvent::special(kRight),  InputEvent::special(kUp),       InputEvent::special(kDown),
     InputEvent::special(kPageUp), InputEvent::special(kPageDown), InputEvent::special(kHome),
@@ -251,7 +247,7 @@ void kitty_key(const KittyKey& key, std::vector<InputEvent>& out) {
         case kTabKey:
             return out.push_back(pc::edit_key(pc::EditKey::tab, held));
         case kKeypadBegin:
-            return out.push_back(InputEvent::special(76));
+            return out.push_back(InputEvent::special(kKeypad5));
         default:
             break;
     }
@@ -377,20 +373,11 @@ void KeyDecoder::ground(std::uint8_t byte, std::vector<InputEvent>& out) {
         if (const auto key = pasted_.key(byte)) out.push_back(InputEvent::of(*key));
         return;
     }
-    switch (byte) {
-        case 0:  // Ctrl-@ (Ctrl-Space), the PC's Ctrl-2
-            out.push_back(special(3));
-            break;
-        case kBreakByte:
-            out.push_back(break_key());
-            break;
-        case kDel:
-            out.push_back(character(kBackspace));
-            break;
-        default:
-            out.push_back(character(byte));
-            break;
-    }
+    // DEL is what a terminal's Backspace sends; a control byte is Ctrl with a key (Ctrl-\ the
+    // break).
+    if (byte == kDel) return out.push_back(pc::edit_key(pc::EditKey::backspace, {}));
+    if (byte < 0x20) return out.push_back(pc::control_character(byte));
+    out.push_back(character(byte));
 }
 
 void KeyDecoder::escape(std::uint8_t byte, std::vector<InputEvent>& out) {
@@ -425,9 +412,10 @@ void KeyDecoder::escape(std::uint8_t byte, std::vector<InputEvent>& out) {
         if (byte < 0x20 || byte > 0x7E) ground(byte, out);
         return;
     }
-    if (byte == kBreakByte) return out.push_back(break_key());  // Alt does not disarm the break
     if (byte >= 0x80) return start_utf8(byte, true, out);
     if (byte == '\t') return out.push_back(pc::edit_key(pc::EditKey::tab, {.alt = true}));
+    // Alt with a control byte (Alt does not disarm the break).
+    if (byte < 0x20) return out.push_back(pc::control_character(byte, true));
     out.push_back(special(pc::alt_code(byte)));
 }
 

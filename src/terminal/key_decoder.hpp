@@ -1,11 +1,13 @@
 // Terminal input bytes to key events: a push parser that is fed one byte at a time and told
-// when input has paused, so it never reads a file descriptor itself. The sequences it knows
-// live in one table in key_decoder.cpp; the keys of the kitty keyboard protocol (CSI ... u)
-// are decoded beside it, and the terminal's answers to the protocol query are noted, never
-// typed. Control strings (OSC, DCS, APC, PM, SOS: a colour report, a settings report, a
-// graphics reply that a program before the game asked for) are read up to their end and
-// dropped, never typed. Which key event a key gives with its modifiers, and how a paste is typed,
-// are the PC keyboard's rules (console/pc_keyboard.hpp), which the other front ends follow too.
+// when input has paused, so it never reads a file descriptor itself. The escape sequences of
+// the keys it knows live in one table in key_decoder.cpp (kSequences); the keys of the kitty
+// keyboard protocol (CSI ... u) are decoded beside it, from that protocol's own key numbers
+// (namespace kitty, and kKeypad for its number pad), and the terminal's answers to the
+// protocol query are noted, never typed. Control strings (OSC, DCS, APC, PM, SOS: a colour
+// report, a settings report, a graphics reply that a program before the game asked for) are
+// read up to their end and dropped, never typed. Which key event a key gives with its
+// modifiers, and how a paste is typed, are the PC keyboard's rules (console/pc_keyboard.hpp),
+// which the other front ends follow too.
 #pragma once
 
 #include <chrono>

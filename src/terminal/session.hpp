@@ -12,7 +12,7 @@
 
 #include "posix/output.hpp"
 #include "posix/undo_stack.hpp"
-#include "terminal/size_notice.hpp"
+#include "terminal/viewport.hpp"
 
 namespace terminal {
 

@@ -27,13 +27,15 @@ timespec to_timespec(std::chrono::nanoseconds ns) {
 
 }  // namespace
 
-TerminalEvents::TerminalEvents(int in_fd, SignalPipe& signals, Actions actions)
+TerminalEvents::TerminalEvents(int in_fd, SignalPipe& signals, Actions actions, TerminalClock clock)
     : in_fd_(in_fd),
       input_is_terminal_(::isatty(in_fd) == 1),
       signals_(signals),
       actions_(std::move(actions)),
+      clock_(std::move(clock)),
       // steady_clock is CLOCK_MONOTONIC: the timer is armed with its time points.
       timer_fd_(::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC)),
+      epoch_(clock_.now()),
       buffer_(kReadSize) {}
 
 TerminalEvents::~TerminalEvents() {
@@ -41,12 +43,12 @@ TerminalEvents::~TerminalEvents() {
 }
 
 Nanos TerminalEvents::now() {
-    const auto t = Steady::now();
+    const auto t = clock_.now();
     return hold_.game_time(std::chrono::duration_cast<Nanos>(t - epoch_));
 }
 
 void TerminalEvents::update_hold() {
-    hold_.set_held(actions_.held(), std::chrono::duration_cast<Nanos>(Steady::now() - epoch_));
+    hold_.set_held(actions_.held(), std::chrono::duration_cast<Nanos>(clock_.now() - epoch_));
 }
 
 void TerminalEvents::wait(Keyboard& keyboard, console::Awaited what,
@@ -98,7 +100,7 @@ void TerminalEvents::discard_pending() {
 
 bool TerminalEvents::await_keyboard_protocol(Keyboard& keyboard,
                                              std::chrono::milliseconds timeout) {
-    const auto until = Steady::now() + timeout;
+    const auto until = clock_.now() + timeout;
     query_open_ = true;
     attributes_due_ = true;
     asked_at_ = Steady::now();
@@ -109,7 +111,7 @@ bool TerminalEvents::await_keyboard_protocol(Keyboard& keyboard,
             return true;
         }
         if (!query_open_ || !input_open_) return false;
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Steady::now());
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - clock_.now());
         if (left.count() <= 0) return false;  // the question stays open: see note_replies()
         pollfd fd{in_fd_, POLLIN, 0};
         const int ready = ::poll(&fd, 1, static_cast<int>(left.count()));
@@ -196,9 +198,9 @@ void TerminalEvents::run(Keyboard& keyboard, std::optional<Nanos> deadline, Unti
         if (timer_fd_ >= 0)
             arm_timer(at);
         else if (at)
-            timeout = to_timespec(*at - Steady::now());
+            timeout = to_timespec(*at - clock_.now());
         const int ready =
-            ::ppoll(fds.data(), timer_fd_ >= 0 ? 3 : 2, timeout ? &*timeout : nullptr, nullptr);
+            clock_.sleep(fds.data(), timer_fd_ >= 0 ? 3 : 2, timeout ? &*timeout : nullptr);
         if (ready < 0) {
             if (errno == EINTR) continue;  // what the signal noted is looked at first thing
             return;
@@ -278,7 +280,7 @@ void TerminalEvents::read_input(Keyboard& keyboard, std::size_t limit) {
             close_input(keyboard);  // the end of input, or a hang-up
             break;
         }
-        last_read_ = Steady::now();
+        last_read_ = clock_.now();
         feed(keyboard, buffer_.data(), static_cast<std::size_t>(n));
         limit -= static_cast<std::size_t>(n);
         if (static_cast<std::size_t>(n) < want || !readable()) break;
@@ -308,7 +310,7 @@ void TerminalEvents::feed(Keyboard& keyboard, const std::uint8_t* bytes, std::si
 // sequence, a paste that never ended.
 void TerminalEvents::settle(Keyboard& keyboard) {
     const auto at = settle_at();
-    if (!at || Steady::now() < *at) return;
+    if (!at || clock_.now() < *at) return;
     const std::size_t first_new = events_.size();
     if (decoder_.pending())
         decoder_.timeout(events_);

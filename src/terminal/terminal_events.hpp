@@ -25,6 +25,7 @@
 // for a pause that began within that wake-up after an edge (bench_pause_length).
 #pragma once
 
+#include <poll.h>
 #include <time.h>
 
 #include <chrono>
@@ -48,6 +49,18 @@ using posix::Charset;
 using posix::SignalPipe;
 using posix::SignalsSeen;
 
+// Where the time comes from, and the one call that sleeps (ppoll() on the terminal, the
+// signal pipe and the timer): the system's, or a test's virtual time, in which a test sees
+// how the waits sleep without sleeping itself (the timer is armed with the virtual time points
+// then, and the test's sleep does not wait for it).
+struct TerminalClock {
+    std::function<std::chrono::steady_clock::time_point()> now = std::chrono::steady_clock::now;
+    std::function<int(pollfd* fds, nfds_t count, const timespec* timeout)> sleep =
+        [](pollfd* fds, nfds_t count, const timespec* timeout) {
+            return ::ppoll(fds, count, timeout, nullptr);
+        };
+};
+
 class TerminalEvents final : public console::EventSource {
   public:
     struct Actions {
@@ -62,7 +75,7 @@ class TerminalEvents final : public console::EventSource {
         std::function<void()> keyboard_protocol = {};
     };
 
-    TerminalEvents(int in_fd, SignalPipe& signals, Actions actions);
+    TerminalEvents(int in_fd, SignalPipe& signals, Actions actions, TerminalClock clock = {});
     TerminalEvents(const TerminalEvents&) = delete;
     TerminalEvents& operator=(const TerminalEvents&) = delete;
     ~TerminalEvents() override;
@@ -130,9 +143,10 @@ class TerminalEvents final : public console::EventSource {
     bool input_is_terminal_;
     SignalPipe& signals_;
     Actions actions_;
+    TerminalClock clock_;
     int timer_fd_ = -1;  // -1: none could be had, ppoll()'s timeout keeps the deadlines
     std::optional<Steady::time_point> armed_;
-    Steady::time_point epoch_ = Steady::now();
+    Steady::time_point epoch_;
     console::HeldTime hold_;
     KeyDecoder decoder_;
     Charset charset_;

@@ -43,7 +43,7 @@ constexpr NamedKey kNamedKeys[] = {
     {"PageDown", {}, kPageDown},
     {"Insert", {}, kInsert},
     {"Delete", {}, kDelete},
-    {"Clear", {}, 76},  // the number pad's 5 with Num Lock off
+    {"Clear", {}, kKeypad5},
     {"F1", {}, kF1},
     {"F2", {}, kF1 + 1},
     {"F3", {}, kF1 + 2},
@@ -54,8 +54,8 @@ constexpr NamedKey kNamedKeys[] = {
     {"F8", {}, kF1 + 7},
     {"F9", {}, kF1 + 8},
     {"F10", {}, kF1 + 9},
-    {"F11", {}, 133},  // F11 and F12 have codes of their own; past them the PC has none
-    {"F12", {}, 134},
+    {"F11", {}, kF11},
+    {"F12", {}, kF12},  // past them the PC has no code
     {"F13", {}, 0},
     {"F14", {}, 0},
     {"F15", {}, 0},

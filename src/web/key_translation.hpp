@@ -11,7 +11,8 @@
 
 namespace web {
 
-// KeyboardEvent's modifier state, as the page sends it (page.js keeps the same bits).
+// KeyboardEvent's modifier state, as the page sends it: page.js takes these bits from the site's
+// codes.js, made from this namespace (page_codes_js.cmake).
 namespace modifier {
 inline constexpr unsigned kShift = 1, kCtrl = 2, kAlt = 4, kMeta = 8, kAltGraph = 16;
 }  // namespace modifier
@@ -25,8 +26,9 @@ struct DomKey {
 struct KeyResult {
     std::vector<console::InputEvent> events;
     // The key is the game's: the page keeps it from the browser (no scrolling on space, no
-    // reload on F5, no focus move on Tab). Keys the game has no use for, and the browser's own
-    // shortcuts (paste, zoom, tab switching, anything with Meta), are left alone.
+    // reload on F5, no focus move on Tab; the page alone lets a Tab after Esc leave the game).
+    // Keys the game has no use for, and the browser's own shortcuts (paste, zoom, tab
+    // switching, anything with Meta), are left alone.
     bool take = false;
 };
 

@@ -25,7 +25,8 @@ struct PackedFrame {
     bool cursor_visible = false;
 };
 
-enum class Wait : int { line = 0, key = 1, pause = 2 };  // page.js knows these numbers
+// page.js takes these numbers from the site's codes.js, made from this line (page_codes_js.cmake).
+enum class Wait : int { line = 0, key = 1, pause = 2 };
 
 class Page {
   public:

@@ -54,6 +54,8 @@ struct Row {
 //   stays two Escs, as Esc typed twice.
 // - Ctrl+Space: a space, as on the PC; the terminal's NUL is Ctrl+2's too, the key without
 //   character 3.
+// - The number pad's 5 with Num Lock off, F11 and F12 (with any modifier): their extended codes
+//   76, 133 and 134.
 TEST(PcKeyboard, OneKeyGivesOneAnswerWhereverItCanBeTold) {
     // clang-format off
     const std::vector<Row> rows = {
@@ -91,6 +93,11 @@ TEST(PcKeyboard, OneKeyGivesOneAnswerWhereverItCanBeTold) {
         {"Alt+Q", Legacy{"\033q", "sp 16"}, "\033[113;3u", {{"q", "KeyQ", kAlt}}, "sp 16"},
         {"Ctrl+Left", Legacy{"\033[1;5D", "sp 75"}, "\033[1;5D",
          {{"ArrowLeft", "ArrowLeft", kCtrl}}, "sp 75"},
+        {"number pad 5, Num Lock off", Legacy{"\033[E", "sp 76"}, "\033[57427u",
+         {{"Clear", "Numpad5", 0}}, "sp 76"},
+        {"F11", Legacy{"\033[23~", "sp 133"}, "\033[23~", {{"F11", "F11", 0}}, "sp 133"},
+        {"Shift+F12", Legacy{"\033[24;2~", "sp 134"}, "\033[24;2~", {{"F12", "F12", kShift}},
+         "sp 134"},
         {"◘, which shares its byte with Backspace", Legacy{"◘", "ch 63"}, "\033[0;;9688u",
          {{"◘", "", 0}}, "ch 63"},
     };

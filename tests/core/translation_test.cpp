@@ -11,8 +11,8 @@
 #include "console/cp437.hpp"
 #include "fixture.hpp"
 #include "goldens/goldens.hpp"
-#include "walkthrough.hpp"
 #include "story/languages.hpp"
+#include "walkthrough.hpp"
 
 namespace {
 

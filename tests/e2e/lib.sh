@@ -5,7 +5,7 @@
 
 # Seconds any one screen may take to appear: generous, for a machine busy with other builds
 # (the stand-in terminal, standin.py, takes the same bound from the environment).
-export E2E_TIMEOUT=${E2E_TIMEOUT:-120}
+export E2E_TIMEOUT=${E2E_TIMEOUT:-30}
 
 # The wrapper the pane runs: it records the terminal settings before and after the game and
 # its exit status, then keeps the pane open so that the last screen can still be read.

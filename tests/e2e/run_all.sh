@@ -1,7 +1,9 @@
 #!/bin/bash
-# Runs every end-to-end scenario against the given binary, all at once (each has a tmux server
-# of its own), prints one line per scenario and "N passed, M failed", and fails if any failed.
-# Every scenario either passes or fails: none is skipped.
+# Runs every end-to-end scenario against the given binary, E2E_JOBS at a time (each has a tmux
+# server of its own; by default twice the processors, as most of a scenario is waiting for the
+# game's pauses), prints one line per scenario as it ends (a failure with its log, at once),
+# then "N passed, M failed", and fails if any failed. Every scenario either passes or fails:
+# none is skipped.
 #
 #   run_all.sh BINARY [SCENARIO...]   (default: every scenario_* in the files sourced below)
 #
@@ -46,39 +48,56 @@ E2E_RESULTS=$(mktemp -d "${TMPDIR:-/tmp}/harkimus-e2e-results.XXXXXX")
 export E2E_RESULTS
 trap 'rm -rf "$E2E_RESULTS"' EXIT
 
-# Each scenario's exit status goes to a file of its own, and one plain wait collects every child:
-# waiting for pids one by one loses a status when bash has already reaped that child and given
-# its pid to another ("pid N is not a child of this shell").
-for name in "${names[@]}"; do
-    (
-        (
-            E2E_NAME=$name
-            "scenario_$name"
-        ) >"$E2E_RESULTS/$name.log" 2>&1 </dev/null
-        echo $? >"$E2E_RESULTS/$name.status"
-    ) &
-done
-wait
+jobs=${E2E_JOBS:-$((2 * $(nproc)))}
+passed=0 failed=0 failures=()
 
-passed=0 failed=0
-for name in "${names[@]}"; do
+# report NAME: the scenario's line, and its log if it failed.
+report() {
+    local name=$1 status reason note
     status=$(cat "$E2E_RESULTS/$name.status" 2>/dev/null)
     [[ -n $status ]] || echo "the scenario ended without an exit status" >"$E2E_RESULTS/$name.reason"
     status=${status:-lost}
     reason=$(cat "$E2E_RESULTS/$name.reason" 2>/dev/null)
     note=$(cat "$E2E_RESULTS/$name.note" 2>/dev/null)
-    case $status in
-        0)
-            echo "PASS $name${note:+ ($note)}"
-            ((passed++))
-            ;;
-        *)
-            echo "FAIL $name: ${reason:-exit status $status}${note:+ ($note)}"
-            sed 's/^/    /' "$E2E_RESULTS/$name.log"
-            ((failed++))
-            ;;
-    esac
-done
+    if [[ $status == 0 ]]; then
+        echo "PASS $name${note:+ ($note)}"
+        ((passed++))
+    else
+        echo "FAIL $name: ${reason:-exit status $status}${note:+ ($note)}"
+        sed 's/^/    /' "$E2E_RESULTS/$name.log"
+        ((failed++))
+        failures+=("$name")
+    fi
+}
 
-echo "$passed passed, $failed failed"
+# Each scenario's exit status goes to a file of its own, which says which have ended: bash may
+# reap a child before it is waited for and give its pid to another, so pids are not asked.
+declare -A running=()
+# reap: waits for a scenario to end, then reports every one that has (all that are left once
+# no child is: a scenario that never wrote its status is reported lost).
+reap() {
+    local name gone=0
+    wait -n || (($? != 127)) || gone=1
+    for name in "${!running[@]}"; do
+        if [[ -f $E2E_RESULTS/$name.status ]] || ((gone)); then
+            report "$name"
+            unset "running[$name]"
+        fi
+    done
+}
+for name in "${names[@]}"; do
+    while ((${#running[@]} >= jobs)); do reap; done
+    (
+        (
+            E2E_NAME=$name
+            "scenario_$name"
+        ) >"$E2E_RESULTS/$name.log" 2>&1 </dev/null
+        echo $? >"$E2E_RESULTS/$name.status.part"
+        mv "$E2E_RESULTS/$name.status.part" "$E2E_RESULTS/$name.status"
+    ) &
+    running[$name]=1
+done
+while ((${#running[@]} > 0)); do reap; done
+
+echo "$passed passed, $failed failed${failures:+: ${failures[*]}}"
 ((failed == 0))

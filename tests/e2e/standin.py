@@ -351,6 +351,14 @@ class Terminal:
         self.expect_terminal_restored()
         return took
 
+    # A scenario holds its terminal in a with block: the game is killed and the pty closed
+    # however the scenario ends.
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
     def close(self):
         if self.status is None:
             try:
@@ -412,8 +420,7 @@ def scenario(function):
 
 
 def stalled_then(binary, cause, signo=None):
-    t = Terminal(binary)
-    try:
+    with Terminal(binary) as t:
         t.to_first_prompt()
         queued = t.stall()
         if cause == "break key":
@@ -427,8 +434,6 @@ def stalled_then(binary, cause, signo=None):
         t.expect_status(0, signo if cause == "crash" else None)
         t.expect_settings_as_before()
         return f"{queued} bytes unread by the terminal, ended {took * 1000:.0f} ms after the {cause}"
-    finally:
-        t.close()
 
 
 @scenario
@@ -446,44 +451,34 @@ def blocked_output_crash(binary):
     return stalled_then(binary, "crash", signal.SIGSEGV)
 
 
-def stop_and(binary, first, second):
-    """Two signals back to back at the title's key wait."""
-    t = Terminal(binary)
-    try:
-        t.wait_shown(TITLE_HINT)
-        since = t.kill(first)
-        t.kill(second)
-        return t, since
-    except BaseException:
-        t.close()
-        raise
+def stop_and(t, first, second):
+    """Two signals back to back at the title's key wait; when the first was sent."""
+    t.wait_shown(TITLE_HINT)
+    since = t.kill(first)
+    t.kill(second)
+    return since
 
 
 @scenario
 def signal_order_stop_then_term(binary):
-    t, since = stop_and(binary, signal.SIGTSTP, signal.SIGTERM)
-    try:
+    with Terminal(binary) as t:
+        since = stop_and(t, signal.SIGTSTP, signal.SIGTERM)
         t.wait("the game to end rather than stay stopped", lambda: t.status is not None)
         took = t.expect_clean_end(since)
         return f"ended {took * 1000:.0f} ms after the signals"
-    finally:
-        t.close()
 
 
 @scenario
 def signal_order_term_then_stop(binary):
-    t, since = stop_and(binary, signal.SIGTERM, signal.SIGTSTP)
-    try:
+    with Terminal(binary) as t:
+        since = stop_and(t, signal.SIGTERM, signal.SIGTSTP)
         took = t.expect_clean_end(since)
         return f"ended {took * 1000:.0f} ms after the signals"
-    finally:
-        t.close()
 
 
 @scenario
 def signal_order_stop_then_continue(binary):
-    t = Terminal(binary)
-    try:
+    with Terminal(binary) as t:
         t.to_first_prompt()
         # Busy: a thousand commands typed ahead, each drawing the scene again.
         at = t.wait_shown(FIRST_PROMPT)
@@ -503,13 +498,10 @@ def signal_order_stop_then_continue(binary):
         t.send(b" ")
         took = t.expect_clean_end(since)
         return f"went on and ended {took * 1000:.0f} ms after the last key"
-    finally:
-        t.close()
 
 
 def closed_descriptors(binary, close, reach_title):
-    t = Terminal(binary, close=close)
-    try:
+    with Terminal(binary, close=close) as t:
         if reach_title:
             t.wait_shown(TITLE)
         took = t.wait_end(t.started, limit=TIMEOUT, what="the game to end by itself")
@@ -517,8 +509,6 @@ def closed_descriptors(binary, close, reach_title):
         t.expect_settings_as_before()
         t.expect_terminal_restored()
         return f"ended by itself {took * 1000:.0f} ms after the start"
-    finally:
-        t.close()
 
 
 @scenario
@@ -540,21 +530,17 @@ def closed_standard_input_and_output(binary):
 
 @scenario
 def closed_standard_error(binary):
-    t = Terminal(binary, close=(2,))
-    try:
+    with Terminal(binary, close=(2,)) as t:
         t.wait_shown(TITLE)
         since = time.monotonic()
         t.send(b"\x1c")
         took = t.expect_clean_end(since)
         return f"played as ever, ended {took * 1000:.0f} ms after the break key"
-    finally:
-        t.close()
 
 
 @scenario
 def output_full_from_the_first_write(binary):
-    t = Terminal(binary, stdout="/dev/full")
-    try:
+    with Terminal(binary, stdout="/dev/full") as t:
         took = t.wait_end(t.started, limit=TIMEOUT, what="the game to end by itself")
         # A full disk is an error: said on standard error (the terminal here), status 1.
         t.expect_status(1)
@@ -563,14 +549,11 @@ def output_full_from_the_first_write(binary):
         check(said.startswith(b"harkimus: ") and said.count(b"\n") == 1 and b"\x1b" not in said,
               f"the terminal shows {said[:80]!r}, not one line of standard error")
         return f"ended {took * 1000:.0f} ms after the start: {said.decode(errors='replace').strip()}"
-    finally:
-        t.close()
 
 
 @scenario
 def unclosed_paste(binary):
-    t = Terminal(binary)
-    try:
+    with Terminal(binary) as t:
         t.to_first_prompt()
         mark = len(t.out)
         t.send(b"\x1b[200~abc")
@@ -594,14 +577,11 @@ def unclosed_paste(binary):
         t.expect_settings_as_before()
         t.expect_terminal_restored()
         return f"the break key worked again at try {tries}, {t.ended - pasted:.2f} s after the paste"
-    finally:
-        t.close()
 
 
 @scenario
 def signal_behind_type_ahead(binary):
-    t = Terminal(binary)
-    try:
+    with Terminal(binary) as t:
         t.to_first_prompt()
         lines = 3000
         t.send(b"Z\r" * lines)
@@ -622,8 +602,6 @@ def signal_behind_type_ahead(binary):
         left = t.unread_input()
         check(left == b"", f"{len(left)} bytes typed ahead were left after the break")
         return f"ended {took * 1000:.0f} ms after SIGTERM, {drawn} of {lines} lines acted on"
-    finally:
-        t.close()
 
 
 def storm(pid, signo):
@@ -639,41 +617,39 @@ def storm(pid, signo):
 
 @scenario
 def sigwinch_storm(binary):
-    t = Terminal(binary)
-    stormer = None
-    try:
-        t.wait_shown(BANNER)
-        stormer = storm(t.pid, signal.SIGWINCH)
-        # The pauses still end, and a key is still taken, while the size never changes.
-        t.wait_shown(TITLE)
-        t.wait_shown(TITLE_HINT)
-        quiet_from = len(t.out)
-        t.send(b" ")
-        t.wait_shown(CREDITS, quiet_from)
-        credits_bytes = len(t.out) - quiet_from
-        since = time.monotonic()
-        t.send(b"\x1c")
-        took = t.wait_end(since)
-        os.kill(stormer, signal.SIGKILL)
-        os.waitpid(stormer, 0)
+    with Terminal(binary) as t:
         stormer = None
-        t.expect_status(0)
-        t.expect_settings_as_before()
-        t.expect_terminal_restored()
-        # Without a repaint per signal the credits are the only thing drawn in that time.
-        check(credits_bytes < 4096, f"{credits_bytes} bytes written for the credits in the storm")
-        return f"{credits_bytes} bytes for the credits, ended {took * 1000:.0f} ms after the break key"
-    finally:
-        if stormer:
+        try:
+            t.wait_shown(BANNER)
+            stormer = storm(t.pid, signal.SIGWINCH)
+            # The pauses still end, and a key is still taken, while the size never changes.
+            t.wait_shown(TITLE)
+            t.wait_shown(TITLE_HINT)
+            quiet_from = len(t.out)
+            t.send(b" ")
+            t.wait_shown(CREDITS, quiet_from)
+            credits_bytes = len(t.out) - quiet_from
+            since = time.monotonic()
+            t.send(b"\x1c")
+            took = t.wait_end(since)
             os.kill(stormer, signal.SIGKILL)
             os.waitpid(stormer, 0)
-        t.close()
+            stormer = None
+            t.expect_status(0)
+            t.expect_settings_as_before()
+            t.expect_terminal_restored()
+            # Without a repaint per signal the credits are the only thing drawn in that time.
+            check(credits_bytes < 4096, f"{credits_bytes} bytes written for the credits in the storm")
+            return f"{credits_bytes} bytes for the credits, ended {took * 1000:.0f} ms after the break key"
+        finally:
+            if stormer:
+                os.kill(stormer, signal.SIGKILL)
+                os.waitpid(stormer, 0)
 
 
 @scenario
 def terminal_closed_in_pause(binary):
-    t = Terminal(binary, controlling=False)
-    try:
+    with Terminal(binary, controlling=False) as t:
         t.wait_shown(PRESENTS)
         since = time.monotonic()
         os.close(t.master)
@@ -683,8 +659,6 @@ def terminal_closed_in_pause(binary):
         check(took <= PROMPT_END, f"the game ended {took:.3f} s after its terminal closed")
         t.expect_status(0)
         return f"ended {took * 1000:.0f} ms after the terminal closed, in a 3 s pause"
-    finally:
-        t.close()
 
 
 def expect_nothing_left_for_the_shell(t):
@@ -714,8 +688,7 @@ def expect_nothing_left_for_the_shell(t):
 
 @scenario
 def keys_typed_past_the_end_stay_the_games(binary):
-    t = Terminal(binary)
-    try:
+    with Terminal(binary) as t:
         t.to_first_prompt()
         # "X" for the exit credits, a key for their wait, then a command line for the shell,
         # all in one go: the game has read it all, and none of it reaches the shell.
@@ -723,14 +696,11 @@ def keys_typed_past_the_end_stay_the_games(binary):
         t.expect_clean_end(time.monotonic(), limit=TIMEOUT)
         expect_nothing_left_for_the_shell(t)
         return "nothing of 'ls -l' reaches the shell"
-    finally:
-        t.close()
 
 
 @scenario
 def paste_past_the_end_stays_the_games(binary):
-    t = Terminal(binary)
-    try:
+    with Terminal(binary) as t:
         t.to_first_prompt()
         # A bracketed paste that ends the game in its first bytes and runs on well past the
         # keyboard queue's room, with a line for the shell hidden in it: the whole paste is
@@ -740,8 +710,6 @@ def paste_past_the_end_stays_the_games(binary):
         t.expect_clean_end(time.monotonic(), limit=TIMEOUT)
         expect_nothing_left_for_the_shell(t)
         return f"a paste of {len(filler) + 30} bytes, nothing of it left for the shell"
-    finally:
-        t.close()
 
 
 def to_bank_counter(t):
@@ -760,8 +728,7 @@ def idle_for(t, seconds):
 
 @scenario
 def esc_typed_ahead_in_a_pause_stays_esc(binary):
-    t = Terminal(binary)
-    try:
+    with Terminal(binary) as t:
         t.to_first_prompt()
         to_bank_counter(t)
         # The withdrawal, "abc" and Esc typed ahead of its pause; a quarter of a second later,
@@ -777,13 +744,10 @@ def esc_typed_ahead_in_a_pause_stays_esc(binary):
         t.send(b"\x1c")
         t.expect_clean_end(since)
         return "abc, Esc, A, Enter typed ahead entered A"
-    finally:
-        t.close()
 
 
 def break_behind_keys(binary, in_pause):
-    t = Terminal(binary)
-    try:
+    with Terminal(binary) as t:
         t.to_first_prompt()
         prompt = to_bank_counter(t)
         if in_pause:
@@ -801,8 +765,6 @@ def break_behind_keys(binary, in_pause):
         check(COUNTER not in after and STREET not in after,
               "a scene was drawn before the break was honoured")
         return "the break ended the game before the keys typed in front of it were played"
-    finally:
-        t.close()
 
 
 @scenario
@@ -817,8 +779,7 @@ def break_behind_keys_in_a_pause(binary):
 
 @scenario
 def keys_typed_into_a_stalled_repaint(binary):
-    t = Terminal(binary)
-    try:
+    with Terminal(binary) as t:
         t.to_first_prompt()
         t.wait("the cursor shape of a line being read", t.in_read_line)
         # At the prompt, the terminal stops reading and its size changes back and forth: each
@@ -838,14 +799,11 @@ def keys_typed_into_a_stalled_repaint(binary):
         t.send(b" ")
         took = t.expect_clean_end(since)
         return f"X and Enter typed into a stalled repaint were acted on; ended {took * 1000:.0f} ms after the last key"
-    finally:
-        t.close()
 
 
 def stop_with_keys_typed_ahead(binary, continued, trials=3):
     for trial in range(trials):
-        t = Terminal(binary)
-        try:
+        with Terminal(binary) as t:
             t.to_first_prompt()
             t.wait("the cursor shape of a line being read", t.in_read_line)
             mark = len(t.out)
@@ -869,8 +827,6 @@ def stop_with_keys_typed_ahead(binary, continued, trials=3):
             since = time.monotonic()
             t.send(b" ")
             t.expect_clean_end(since)
-        finally:
-            t.close()
     how = "a continue right after it" if continued else "a continue once stopped"
     return f"{trials} trials: keys typed with a stop and {how} were acted on"
 
@@ -887,8 +843,7 @@ def stop_then_continue_with_keys_typed_ahead(binary):
 
 @scenario
 def esc_counts_for_its_own_pause(binary):
-    t = Terminal(binary)
-    try:
+    with Terminal(binary) as t:
         t.to_first_prompt()
         # To the bank counter, whose payout pauses a second. The last command and a lone Esc
         # come in one burst: the Esc was pressed before the pause and must not cut it short,
@@ -903,14 +858,11 @@ def esc_counts_for_its_own_pause(binary):
         t.send(b"\x1c")
         t.expect_clean_end(since)
         return f"the payout's pause lasted {paused:.3f} s"
-    finally:
-        t.close()
 
 
 @scenario
 def esc_then_enter_ends_the_line(binary):
-    t = Terminal(binary)
-    try:
+    with Terminal(binary) as t:
         at = t.to_first_prompt()
         t.send(b"AB\x1b\r")
         # Esc empties the line, Enter ends it: the scene is drawn again for the empty command.
@@ -919,14 +871,11 @@ def esc_then_enter_ends_the_line(binary):
         t.send(b"\x1c")
         t.expect_clean_end(since)
         return "Esc then Enter: the line ended"
-    finally:
-        t.close()
 
 
 @scenario
 def kitty_shift_ends_pause_and_ctrl_pause_breaks(binary):
-    t = Terminal(binary, keyboard="kitty")
-    try:
+    with Terminal(binary, keyboard="kitty") as t:
         t.wait_shown(PRESENTS)
         check(t.cursor_state()[2] == 1, "no keyboard flags were pushed for a terminal that has them")
         shifted = time.monotonic()
@@ -947,14 +896,11 @@ def kitty_shift_ends_pause_and_ctrl_pause_breaks(binary):
         t.send(KITTY_CTRL_PAUSE)
         took = t.expect_clean_end(since)
         return f"Shift ended the pause in {(title - shifted) * 1000:.0f} ms, Ctrl+Pause the game in {took * 1000:.0f} ms"
-    finally:
-        t.close()
 
 
 @scenario
 def legacy_terminal_gets_nothing_new(binary):
-    t = Terminal(binary, keyboard="legacy")
-    try:
+    with Terminal(binary, keyboard="legacy") as t:
         banner = t.shown_at(BANNER, t.wait_shown(BANNER))
         check(t.query_seen is not None, "the game did not ask for the keyboard protocol")
         check(t.cursor_state()[2] == 0 and b"\x1b[>" not in t.out,
@@ -965,14 +911,11 @@ def legacy_terminal_gets_nothing_new(binary):
         t.expect_clean_end(since)
         check(b"\x1b[<" not in t.out, "keyboard flags were popped on a terminal without them")
         return f"first frame {(banner - t.query_seen) * 1000:.1f} ms after the query"
-    finally:
-        t.close()
 
 
 @scenario
 def silent_terminal_first_frame_not_held(binary):
-    t = Terminal(binary, keyboard="silent")
-    try:
+    with Terminal(binary, keyboard="silent") as t:
         banner = t.shown_at(BANNER, t.wait_shown(BANNER))
         check(t.query_seen is not None, "the game did not ask for the keyboard protocol")
         waited = banner - t.query_seen
@@ -983,14 +926,11 @@ def silent_terminal_first_frame_not_held(binary):
         t.send(b"\x1c")
         t.expect_clean_end(since)
         return f"first frame {waited * 1000:.1f} ms after the query"
-    finally:
-        t.close()
 
 
 @scenario
 def late_answer_turns_the_protocol_on(binary):
-    t = Terminal(binary, keyboard="late", late_by=0.3)
-    try:
+    with Terminal(binary, keyboard="late", late_by=0.3) as t:
         banner = t.shown_at(BANNER, t.wait_shown(BANNER))
         # The answer comes 0.3 s into the banner's pause, long after the first frame: it does
         # not end the pause, and the keyboard protocol is turned on then.
@@ -1004,13 +944,10 @@ def late_answer_turns_the_protocol_on(binary):
         t.expect_clean_end(since)
         return (f"flags pushed {(pushed - t.query_seen) * 1000:.0f} ms after the query, "
                 f"the banner's pause lasted {year - banner:.3f} s")
-    finally:
-        t.close()
 
 
 def split_answer(binary, keyboard):
-    t = Terminal(binary, keyboard=keyboard, late_by=0.3)
-    try:
+    with Terminal(binary, keyboard=keyboard, late_by=0.3) as t:
         banner = t.shown_at(BANNER, t.wait_shown(BANNER))
         year = t.shown_at(YEAR, t.wait_shown(YEAR))
         # ESC [ ? came at once, the rest 0.3 s into the banner's pause: neither ends it.
@@ -1032,8 +969,6 @@ def split_answer(binary, keyboard):
         check(b"62;22c" not in line and b"0u" not in line,
               f"the first command line holds the answer: {line[:40]!r}")
         return f"the banner's pause lasted {year - banner:.3f} s"
-    finally:
-        t.close()
 
 
 @scenario
@@ -1053,19 +988,17 @@ def late_answer_after_a_quick_end_is_taken(binary):
     # game takes the answer before it hands the terminal back: the shell never reads it.
     results = []
     for late_by in (0.02, 0.1, 0.15):
-        t = Terminal(binary, keyboard="late", late_by=late_by)
-        try:
-            t.wait_shown(BANNER)
-            since = time.monotonic()
-            t.send(b"\x1c")
-            t.expect_clean_end(since)
-            t.pump_until("the answer to be sent", lambda: t.answer_due is None)
-            expect_nothing_left_for_the_shell(t)
-            results.append(f"{(t.ended - since) * 1000:.0f} ms")
-        except Failure as failure:
-            raise Failure(f"answered {late_by * 1000:.0f} ms late: {failure}") from None
-        finally:
-            t.close()
+        with Terminal(binary, keyboard="late", late_by=late_by) as t:
+            try:
+                t.wait_shown(BANNER)
+                since = time.monotonic()
+                t.send(b"\x1c")
+                t.expect_clean_end(since)
+                t.pump_until("the answer to be sent", lambda: t.answer_due is None)
+                expect_nothing_left_for_the_shell(t)
+                results.append(f"{(t.ended - since) * 1000:.0f} ms")
+            except Failure as failure:
+                raise Failure(f"answered {late_by * 1000:.0f} ms late: {failure}") from None
     return "ended " + ", ".join(results) + " after the break, the late answer taken each time"
 
 
@@ -1084,37 +1017,34 @@ def second_key_right_after_the_break(binary):
     for second in (b"\x1c", b"\x03", b"\x1a"):
         for gap in (0.00015, 0.0003, 0.0005, 0.001, "settings back", "settings back",
                     "settings back", "settings back"):
-            t = Terminal(binary)
-            try:
-                t.to_first_prompt()
-                t.wait("the cursor shape of a line being read", t.in_read_line)
-                check(not signal_keys_on(t), "the signal keys are on during the game")
-                os.write(t.master, b"\x1c")
-                since = time.perf_counter()
-                if gap == "settings back":
-                    # Reading and answering as a terminal does meanwhile.
-                    while not signal_keys_on(t):
-                        check(time.perf_counter() - since < TIMEOUT, "the settings never came back")
-                        t.pump(0)
-                else:
-                    while time.perf_counter() - since < gap:
-                        pass
-                os.write(t.master, second)
-                t.expect_clean_end(time.monotonic())
-                runs += 1
-            except Failure as failure:
-                when = gap if isinstance(gap, str) else f"{gap * 1e6:.0f} us after the break"
-                raise Failure(f"{second!r} {when}: {failure}") from None
-            finally:
-                t.close()
+            with Terminal(binary) as t:
+                try:
+                    t.to_first_prompt()
+                    t.wait("the cursor shape of a line being read", t.in_read_line)
+                    check(not signal_keys_on(t), "the signal keys are on during the game")
+                    os.write(t.master, b"\x1c")
+                    since = time.perf_counter()
+                    if gap == "settings back":
+                        # Reading and answering as a terminal does meanwhile.
+                        while not signal_keys_on(t):
+                            check(time.perf_counter() - since < TIMEOUT, "the settings never came back")
+                            t.pump(0)
+                    else:
+                        while time.perf_counter() - since < gap:
+                            pass
+                    os.write(t.master, second)
+                    t.expect_clean_end(time.monotonic())
+                    runs += 1
+                except Failure as failure:
+                    when = gap if isinstance(gap, str) else f"{gap * 1e6:.0f} us after the break"
+                    raise Failure(f"{second!r} {when}: {failure}") from None
     return f"{runs} runs, each ended with status 0 and every mode undone"
 
 
 # The ways out, with the cursor shape and the keyboard flags: each must leave the cursor shown,
 # of the terminal's own shape, and the flags popped.
 def way_out(binary, how):
-    t = Terminal(binary, keyboard="kitty")
-    try:
+    with Terminal(binary, keyboard="kitty") as t:
         t.to_first_prompt()
         t.wait("the cursor shape of a line being read", t.in_read_line)
         if how == "normal end":
@@ -1144,8 +1074,6 @@ def way_out(binary, how):
             t.send(b"\x1c")
             took = t.expect_clean_end(since)
         return f"{how}: ended {took * 1000:.0f} ms after it"
-    finally:
-        t.close()
 
 
 @scenario
@@ -1188,23 +1116,21 @@ REAL_TIME_SIGNALS = list(range(signal.SIGRTMIN, signal.SIGRTMAX + 1))
 
 def signal_at_a_prompt(binary, signo):
     """One game: the signal at the first prompt, in a line being read with every mode set."""
-    t = Terminal(binary, keyboard="kitty")
-    try:
-        t.to_first_prompt()
-        t.wait("the cursor shape of a line being read", t.in_read_line)
-        since = t.kill(signo)
-        if signo in IGNORED_SIGNALS:
-            mark = len(t.out)
-            t.send(b"X\r")
-            t.wait_shown(CREDITS, mark)
-            since = time.monotonic()
-            t.send(b"\x1c")
-            return t.expect_clean_end(since)
-        return t.expect_clean_end(since, signo=None if signo in BREAK_SIGNALS else signo)
-    except Failure as failure:
-        raise Failure(f"{signal_name(signo)}: {failure}") from None
-    finally:
-        t.close()
+    with Terminal(binary, keyboard="kitty") as t:
+        try:
+            t.to_first_prompt()
+            t.wait("the cursor shape of a line being read", t.in_read_line)
+            since = t.kill(signo)
+            if signo in IGNORED_SIGNALS:
+                mark = len(t.out)
+                t.send(b"X\r")
+                t.wait_shown(CREDITS, mark)
+                since = time.monotonic()
+                t.send(b"\x1c")
+                return t.expect_clean_end(since)
+            return t.expect_clean_end(since, signo=None if signo in BREAK_SIGNALS else signo)
+        except Failure as failure:
+            raise Failure(f"{signal_name(signo)}: {failure}") from None
 
 
 def signals_at_a_prompt(binary, signals):
@@ -1225,8 +1151,7 @@ def every_real_time_signal_at_a_prompt(binary):
 def stop_in_a_pause(binary, signo):
     """SIGTTIN or SIGTTOU from outside in the banner's pause: the stop they are, the terminal
     given back while stopped and taken again on SIGCONT."""
-    t = Terminal(binary, keyboard="kitty")
-    try:
+    with Terminal(binary, keyboard="kitty") as t:
         t.wait_shown(BANNER)
         t.kill(signo)
         t.wait("the game to stop", lambda: t.process_state() == "T")
@@ -1240,8 +1165,6 @@ def stop_in_a_pause(binary, signo):
         t.send(b"\x1c")
         t.expect_clean_end(since)
         return f"{signal_name(signo)} in a pause: stopped with the terminal given back"
-    finally:
-        t.close()
 
 
 @scenario
@@ -1265,24 +1188,22 @@ def two_crashes_close_together(binary):
     for run in range(runs):
         first, second = pairs[run % len(pairs)]
         gap = (run // len(pairs)) * 10e-6  # 0 to 110 microseconds
-        t = Terminal(binary, keyboard="kitty")
-        try:
-            t.to_first_prompt()
-            t.wait("the cursor shape of a line being read", t.in_read_line)
-            since = t.kill(first)
-            while time.monotonic() - since < gap:
-                pass
-            t.kill(second)
-            t.wait_end(since)
-            check(os.WIFSIGNALED(t.status) and os.WTERMSIG(t.status) in (first, second),
-                  f"{t.describe_status()}, expected death by one of the two")
-            t.expect_settings_as_before()
-            t.expect_terminal_restored()
-        except Failure as failure:
-            raise Failure(f"run {run + 1}, {signal_name(first)} then {signal_name(second)} "
-                          f"{gap * 1e6:.0f} us later: {failure}") from None
-        finally:
-            t.close()
+        with Terminal(binary, keyboard="kitty") as t:
+            try:
+                t.to_first_prompt()
+                t.wait("the cursor shape of a line being read", t.in_read_line)
+                since = t.kill(first)
+                while time.monotonic() - since < gap:
+                    pass
+                t.kill(second)
+                t.wait_end(since)
+                check(os.WIFSIGNALED(t.status) and os.WTERMSIG(t.status) in (first, second),
+                      f"{t.describe_status()}, expected death by one of the two")
+                t.expect_settings_as_before()
+                t.expect_terminal_restored()
+            except Failure as failure:
+                raise Failure(f"run {run + 1}, {signal_name(first)} then {signal_name(second)} "
+                              f"{gap * 1e6:.0f} us later: {failure}") from None
     return f"{runs} runs of two crash signals 0-110 us apart, the terminal restored after each"
 
 
@@ -1290,8 +1211,7 @@ def two_crashes_close_together(binary):
 def stop_from_outside(binary):
     """SIGSTOP, which the game cannot catch: the shell puts its own settings back meanwhile, so
     on SIGCONT the game sets its input mode again and repaints."""
-    t = Terminal(binary)
-    try:
+    with Terminal(binary) as t:
         t.to_first_prompt()
         raw = termios.tcgetattr(t.slave)
         check(raw != t.before, "the game did not set a mode of its own")
@@ -1309,16 +1229,13 @@ def stop_from_outside(binary):
         t.send(b" ")
         took = t.expect_clean_end(since)
         return f"the input mode set again after SIGCONT, ended {took * 1000:.0f} ms after the last key"
-    finally:
-        t.close()
 
 
 @scenario
 def too_few_descriptors(binary):
     """With room for no descriptor beyond the terminal's own, the game cannot start: it says so
     in one line and ends with status 1, the terminal untouched."""
-    t = Terminal(binary, open_files=4)
-    try:
+    with Terminal(binary, open_files=4) as t:
         took = t.wait_end(t.started, limit=TIMEOUT, what="the game to give up")
         t.expect_status(1)
         t.expect_settings_as_before()
@@ -1329,8 +1246,6 @@ def too_few_descriptors(binary):
         check(len(lines) == 1 and lines[0].startswith("harkimus: "),
               f"the terminal got {t.out!r}, not one line of harkimus'")
         return f"{lines[0]!r}, status 1, {took * 1000:.0f} ms after the start"
-    finally:
-        t.close()
 
 
 def main():

@@ -3,6 +3,7 @@
 #include "terminal/terminal_events.hpp"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -258,6 +259,52 @@ TEST_F(PipeTerminal, TheEndOfInputEndsAPauseAtOnceEvenWithKeysTypedAhead) {
         EXPECT_TRUE(keyboard.closed());
         EXPECT_LT(events->now(), 5s);
     }
+}
+
+// Virtual time for the event source: a sleep (until a time, or without one) jumps 1 ms, a look
+// that does not sleep 10 us, and nothing is ever ready. The counts show how a wait spent its
+// time.
+struct VirtualTime {
+    std::chrono::steady_clock::time_point now{};
+    int sleeps = 0, looks = 0;
+
+    TerminalClock clock() {
+        return {.now = [this] { return now; },
+                .sleep =
+                    [this](pollfd* fds, nfds_t count, const timespec* timeout) {
+                        for (nfds_t i = 0; i < count; ++i) fds[i].revents = 0;
+                        const bool look = timeout && timeout->tv_sec == 0 && timeout->tv_nsec == 0;
+                        ++(look ? looks : sleeps);
+                        now += look ? std::chrono::nanoseconds(10us) : 1ms;
+                        return 0;
+                    }};
+    }
+};
+
+// The game is held for the first second of a 1.2 s pause (a terminal too small to show it):
+// the game's time stands still meanwhile, the pause then runs its 1.2 s, and the rest of it is
+// slept, not spent looking at the clock. Bookkeeping that forgets the time held would take the
+// pause's end for past and end it a second early.
+TEST_F(PipeTerminal, ThePauseAfterAHoldIsSleptAndLastsItsGameTime) {
+    VirtualTime time;
+    const auto start = time.now;
+    events = std::make_unique<TerminalEvents>(
+        fds[0], signals,
+        TerminalEvents::Actions{.suspend = [] {},
+                                .resumed = [] {},
+                                .resized = [] {},
+                                .held = [&] { return time.now < start + 1s; }},
+        time.clock());
+    begin_pause();
+    const Nanos game_start = events->now();
+    wait_pause(1200ms);
+    EXPECT_FALSE(keyboard.key_pressed());
+    EXPECT_GE(events->now() - game_start, 1200ms);
+    EXPECT_GE(time.now - start, 2200ms);
+    EXPECT_LT(time.now - start, 2210ms);
+    // Slept to its end: never a look without sleeping, not even in its last milliseconds.
+    EXPECT_EQ(time.looks, 0);
+    EXPECT_GE(time.sleeps, 2000);
 }
 
 }  // namespace

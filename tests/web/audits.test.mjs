@@ -1,6 +1,7 @@
 // Audits of the site as `make serve` serves it: Lighthouse's four categories on its mobile and
 // desktop profiles, each 100, with no layout shift; and axe-core's accessibility rules, with no
-// violation, on a phone in a game and on a desktop after one. Keeps Lighthouse's reports as
+// violation, on a phone in a game (the game as text there; Lighthouse's mobile profile, 412
+// pixels across, shows it too) and on a desktop after one. Keeps Lighthouse's reports as
 // artefacts.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -78,11 +79,12 @@ async function axeViolations(page) {
 }
 
 describe('axe-core', () => {
-    it('finds nothing on a phone in a game', async () => {
+    it('finds nothing on a phone in a game, in the game as text', async () => {
         const rig = await openGame({width: 390, height: 844, touch: true, scale: 3});
         try {
             await type(rig.cdp, 'xy');
             await settled(rig.page);
+            assert.equal(await rig.page.evaluate(() => document.documentElement.dataset.view), 'text');
             assert.deepEqual(await axeViolations(rig.page), []);
         } finally {
             await rig.close();

@@ -55,13 +55,15 @@ async function playwright() {
 // stopServer() takes the network away. The browser speaks Finnish unless `locale` says
 // otherwise; `touch` makes it a phone or tablet: a touch screen and no mouse, the screen's
 // device pixels `scale` to a CSS pixel.
+// `site` and `before` are serve.mjs's: another folder to serve, a hook that answers first.
 export async function openSite({width = 1280, height = 720, reducedMotion = 'no-preference',
-                                locale = 'fi-FI', touch = false, scale = 1} = {}) {
+                                locale = 'fi-FI', touch = false, scale = 1, site = SITE,
+                                before} = {}) {
     if (!fs.existsSync(path.join(SITE, 'index.html')))
         throw new Error(`no site in ${SITE}: build it with "make web"`);
     const {chromium} = await playwright();
     const executablePath = findChromium();
-    const {server, url} = await serve(SITE, 0);
+    const {server, url} = await serve(site, 0, {before});
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'harkimus-chromium-'));
     let context;
     try {

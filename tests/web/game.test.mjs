@@ -103,6 +103,7 @@ describe('the break key', () => {
             const {page} = rig;
             await waitFor('the banner', async () => (await screenText(page)).includes('VIRPAKKO'));
             await page.click('#break');
+            await page.click('#break');  // it asks first
             await waitFor('the end', async () => !(await ended(page)).running);
             assert.match(await screenText(page), /^\n{9} +VIRPAKKOSTUDIOTEHDAS/);
             assert.doesNotMatch(await screenText(page), /Harkimus/);

@@ -113,8 +113,12 @@ describe('typing at a prompt', () => {
         let seed = 11;
         const random = (n) => (seed = (seed * 1103515245 + 12345) % 2147483648) % n;
         const sent = [];
+        let previous = '';
         for (let i = 0; i < 3000; i++) {
-            const key = keys[random(keys.length)];
+            let key = keys[random(keys.length)];
+            // Esc and then Tab would leave the game (and the keys go on to the page's buttons).
+            if (key === 'Tab' && previous === 'Escape') key = 'a';
+            previous = key;
             const modifiers = random(4) === 0 ? ALT : 0;
             sent.push(press(cdp, key, {modifiers}));  // not awaited one by one: as fast as it goes
         }
@@ -133,6 +137,68 @@ describe('typing at a prompt', () => {
         await type(cdp, 'A\r');
         await settled(page);
         assert.match(await promptRow(page), /^COMMAND \[A,B,.*X\]\?$/);
+    });
+});
+
+describe('leaving the game by keyboard', () => {
+    let rig;
+    before(async () => {
+        rig = await openGame();
+        await type(rig.cdp, 'xy');
+        await settled(rig.page);
+    });
+    after(async () => {
+        await rig?.close();
+    });
+
+    const focused = () => rig.page.evaluate(() => document.activeElement.id);
+
+    // Keys pressed with the game's focus, and where the focus is after them.
+    const cases = [
+        {keys: ['Tab'], focus: 'keys'},
+        {keys: ['Escape', 'Tab'], focus: 'break'},
+        {keys: ['Escape', 'Shift', 'Shift+Tab'], focus: 'language'},
+        {keys: ['Escape', 'Escape', 'Tab'], focus: 'break'},
+        {keys: ['Escape', 'a', 'Tab'], focus: 'keys'},
+        {keys: ['Escape', 'Ctrl+Tab'], focus: 'keys'},  // the browser's tab switching
+        {keys: ['Escape', 'Shift+Escape', 'Tab'], focus: 'keys'},
+    ];
+    for (const {keys, focus} of cases) {
+        it(`${keys.join(', ')}: the focus on #${focus}`, async () => {
+            const {page, cdp} = rig;
+            await page.focus('#keys');
+            await press(cdp, 'b');  // nothing pending from the case before
+            for (const key of keys) {
+                const [name, modifier] = key.split('+').reverse();
+                await press(cdp, name, {modifiers: {Shift: SHIFT, Ctrl: CTRL}[modifier] ?? 0});
+            }
+            await settled(page);
+            assert.equal(await focused(), focus);
+            assert.equal(await page.evaluate(() => window.harkimus.running()), true);
+            await press(cdp, 'Escape');  // the line empty again
+        });
+    }
+
+    it('says so when the keys leave the game, and reaches the language switch', async () => {
+        const {page, cdp} = rig;
+        await page.focus('#keys');
+        await type(cdp, 'ab');
+        await press(cdp, 'Tab');
+        await settled(page);
+        // Tab alone went to the game: typed into the line.
+        assert.match((await screenText(page)).split('\n').findLast((r) => r.startsWith('COMMAND [')),
+                     /^COMMAND \[A,X\]\? ab.$/);
+        await press(cdp, 'Escape');
+        await press(cdp, 'Tab', {modifiers: SHIFT});
+        assert.equal(await focused(), 'language');
+        await waitFor('the focus loss said', () => page.evaluate(() =>
+            document.getElementById('announcements').lastElementChild?.textContent === 'Näppäimet eivät enää ohjaa peliä.'));
+        await press(cdp, 'Enter');  // it asks first, and keeps the focus for the answer
+        assert.equal(await focused(), 'language');
+        await press(cdp, 'Enter');
+        await waitFor('the game in English', () => page.evaluate(() =>
+            document.documentElement.lang === 'en' && window.harkimus.running() &&
+            window.harkimus.arguments().join(' ') === '--lang en'));
     });
 });
 

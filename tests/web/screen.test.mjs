@@ -7,8 +7,9 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {after, before, describe, it} from 'node:test';
 
-import {SITE, golden, openGame, openSite, saveArtifact, screenText, settled, type, waitFor}
+import {SITE, fastTime, golden, openGame, openSite, saveArtifact, screenText, settled, type, waitFor}
     from './browser.mjs';
+import {TO_SIGNPOST} from './walkthrough.mjs';
 
 // The VGA's 16 colours, written out here independently of the page's own table.
 const VGA = ['000000', '0000aa', '00aa00', '00aaaa', 'aa0000', 'aa00aa', 'aa5500', 'aaaaaa',
@@ -200,6 +201,69 @@ describe('the page', () => {
         }
     });
 
+    it('announces no line without a letter or digit: a frame once, a separator never twice in a row, '
+       + 'each line in its language', async () => {
+        const rig = await openGame();
+        try {
+            const {page, cdp} = rig;
+            const announced = () => page.evaluate(() => [...document.querySelectorAll('#announcements p')]
+                .map((p) => ({text: p.textContent, lang: p.lang})));
+            const check = (lines) => {
+                for (const [i, {text}] of lines.entries()) {
+                    if (text === 'kehys' || text === 'frame' || text === 'erotinviiva' || text === 'separator') {
+                        assert.notEqual(lines[i - 1]?.text, text, `${text} twice at line ${i}`);
+                    } else {
+                        assert.match(text, /[\p{L}\p{N}]/u, `line ${i} has a letter or digit`);
+                    }
+                }
+            };
+            await settled(page);  // the title: its framed art
+            const title = await announced();
+            check(title);
+            assert.ok(title.some(({text}) => text === 'kehys'));
+            await type(cdp, ['x', 'y', ...TO_SIGNPOST.slice(0, 4)].join(''));
+            await settled(page);
+            check(await announced());
+
+            await page.click('#language');
+            await page.click('#language');  // it asks first
+            await waitFor('the English title', async () => (await screenText(page)) === golden('title_en'));
+            const lines = await announced();
+            check(lines);
+            assert.ok(lines.some(({lang}) => lang === 'fi') && lines.at(-1).lang === 'en');
+            // Every Finnish line came before the switch, every English one after it.
+            const firstEnglish = lines.findIndex(({lang}) => lang === 'en');
+            assert.ok(lines.slice(firstEnglish).every(({lang}) => lang === 'en'));
+            assert.ok(lines.slice(0, firstEnglish).every(({lang}) => lang === 'fi'));
+        } finally {
+            await rig.close();
+        }
+    });
+
+    it('tells a screen reader what a touch screen does: the notice read, "Tap", the screen\'s text named after the input',
+       async () => {
+        const rig = await openGame({width: 390, height: 844, touch: true, scale: 3});
+        try {
+            const {page, cdp} = rig;
+            await page.evaluate(() => document.getElementById('keys').blur());
+            const {nodes} = await cdp.send('Accessibility.getFullAXTree');
+            const named = (name) => nodes.filter((n) => !n.ignored && n.name?.value === name);
+            const texts = nodes.filter((n) => !n.ignored && n.role?.value === 'StaticText').map((n) => n.name?.value);
+            assert.ok(texts.includes('Napauta'), 'the notice says "Napauta"');
+            assert.ok(!texts.includes('Napsauta'), 'and not "Napsauta"');
+            const [region] = named('Pelin ruutu tekstinä');
+            assert.ok(region, 'the screen\'s text is named');
+            const order = await page.evaluate(() => document.getElementById('keys').compareDocumentPosition(
+                document.getElementById('screen-text-region')) & Node.DOCUMENT_POSITION_FOLLOWING);
+            assert.ok(order, 'and comes after the game\'s input');
+            await waitFor('the focus loss said', () => page.evaluate(() =>
+                [...document.getElementById('announcements').children].some(
+                    (p) => p.textContent === 'Näppäimet eivät enää ohjaa peliä.')));
+        } finally {
+            await rig.close();
+        }
+    });
+
     it('speaks the browser\'s language, switches with the game, and remembers the choice', async () => {
         const rig = await openGame({locale: 'en-GB'});
         try {
@@ -218,6 +282,12 @@ describe('the page', () => {
             assert.equal(await page.evaluate(() => localStorage.getItem('harkimus.lang')), null);
             await type(rig.cdp, 'xy');
             await settled(page);
+            // While a game runs the switch asks first, in the language it switches to.
+            await page.click('#language');
+            assert.deepEqual(await page.evaluate(() => {
+                const question = document.querySelector('#language .question');
+                return [question?.textContent, question?.lang, window.harkimus.arguments()];
+            }), ['Alusta suomeksi?', 'fi', ['--lang', 'en']]);
             await page.click('#language');
             // The game being played starts again from its title, in Finnish.
             await waitFor('the title again', async () => (await screenText(page)) === golden('title'));
@@ -243,10 +313,10 @@ describe('the page', () => {
             {width: 1000, height: 700, expected: [984, 547]},     // 1.37: as it fits
             {width: 1280, height: 800, scale: 2, expected: [1080, 600]},  // 3.4 device pixels: 3
             {width: 1280, height: 800, scale: 1.5, expected: [1223.333, 679.333]},  // 2.55: 2 loses too much
-            // A phone on its side, the touch keys beside the screen: 286 pixels of height (104
-            // for the header, the bar and the gaps), 858 device pixels, 2.1 times the screen's
-            // 400: twice.
-            {width: 844, height: 390, scale: 3, touch: true, expected: [480, 266.667]},
+            // A phone on its side, the header, the touch keys and the bar beside the screen: 636
+            // pixels across, 2.65 times the screen's 720 in device pixels, and 2 would lose too
+            // much.
+            {width: 844, height: 390, scale: 3, touch: true, expected: [636, 353.333]},
         ]) {
             const rig = await openSite({width, height, scale, touch});
             try {
@@ -264,6 +334,82 @@ describe('the page', () => {
             } finally {
                 await rig.close();
             }
+        }
+    });
+
+    it('is no smaller in device pixels when zoomed, and smoothed below one device pixel a pixel',
+       async () => {
+        // Zoom as the browser does it: the viewport divided by the zoom, the device pixels to a
+        // CSS pixel multiplied by it.
+        const drawn = async ({width, height, scale, chooseScreen = false}) => {
+            const rig = await openSite({width, height, scale});
+            try {
+                await rig.page.goto(rig.url);
+                const view = await rig.page.evaluate(() => document.documentElement.dataset.view);
+                if (chooseScreen && view === 'text') await rig.page.click('#view');
+                return {view, ...await rig.page.evaluate(() => {
+                    const canvas = document.getElementById('canvas');
+                    const rendering = getComputedStyle(canvas).imageRendering;
+                    return {devicePixels: Math.round(canvas.getBoundingClientRect().width * devicePixelRatio),
+                            rendering: ['pixelated', 'crisp-edges'].includes(rendering) ? 'nearest' : rendering};
+                })};
+            } finally {
+                await rig.close();
+            }
+        };
+        const normal = await drawn({width: 1280, height: 800, scale: 1});
+        assert.equal(normal.rendering, 'nearest');
+        const twice = await drawn({width: 640, height: 400, scale: 2});
+        assert.equal(twice.view, 'vga');
+        assert.ok(twice.devicePixels >= normal.devicePixels, `200 %: ${twice.devicePixels} < ${normal.devicePixels}`);
+        // At 400 % the page is 320 pixels across: the game as text reflows; the screen, chosen,
+        // is as large but for the page's side margins, which grow with the zoom.
+        const four = await drawn({width: 320, height: 200, scale: 4, chooseScreen: true});
+        assert.equal(four.view, 'text');
+        assert.ok(four.devicePixels >= normal.devicePixels - 16 * 4, `400 %: ${four.devicePixels} against ${normal.devicePixels}`);
+        for (const {devicePixels, rendering} of [twice, four]) {
+            assert.equal(rendering, devicePixels >= 720 ? 'nearest' : 'auto');
+        }
+        // A small window: fewer device pixels than the screen's, smoothed.
+        const small = await drawn({width: 600, height: 400, scale: 1});
+        assert.ok(small.devicePixels < 720, `${small.devicePixels}`);
+        assert.equal(small.rendering, 'auto');
+    });
+
+    it('gives a dark colour a brighter form where more contrast or forced colours are asked for',
+       async () => {
+        // The ink of the briefing's warning, dark red on black (2.7:1 as the VGA has it).
+        const ink = async (feature) => {
+            const rig = await openSite();
+            try {
+                if (feature) await rig.cdp.send('Emulation.setEmulatedMedia', {features: [feature]});
+                await rig.page.goto(rig.url);
+                await rig.page.waitForFunction(() => window.harkimus?.running(), null, {timeout: 10000});
+                await fastTime(rig);
+                await type(rig.cdp, 'xy');
+                await settled(rig.page);
+                return await rig.page.evaluate(() => {
+                    const {cells} = window.harkimus.screen;
+                    const i = cells.findIndex((cell) => (cell & 0xff) === 0x43 && (cell >> 8 & 0x7f) === 4);  // a "C"
+                    const context = document.getElementById('canvas').getContext('2d');
+                    const {data} = context.getImageData((i % 80) * 9, Math.floor(i / 80) * 16, 9, 16);
+                    const colours = new Set();
+                    for (let p = 0; p < data.length; p += 4) colours.add(`${data[p]},${data[p + 1]},${data[p + 2]}`);
+                    colours.delete('0,0,0');
+                    return [...colours].map((c) => c.split(',').map(Number));
+                });
+            } finally {
+                await rig.close();
+            }
+        };
+        const luminance = (rgb) => rgb.map((c) => c / 255).map((c) => c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4)
+            .reduce((sum, c, i) => sum + c * [0.2126, 0.7152, 0.0722][i], 0);
+        assert.deepEqual(await ink(null), [[0xaa, 0, 0]]);
+        for (const feature of [{name: 'prefers-contrast', value: 'more'}, {name: 'forced-colors', value: 'active'}]) {
+            const [colour, ...others] = await ink(feature);
+            assert.deepEqual(others, [], feature.name);
+            assert.ok((luminance(colour) + 0.05) / 0.05 >= 4.5, `${feature.name}: ${colour}`);
+            assert.ok(colour[0] > colour[1] && colour[0] > colour[2], `${feature.name}: still red, ${colour}`);
         }
     });
 
