@@ -206,7 +206,7 @@ Colour common_blank(const Picture& p, int from, int to) {
 class Painter {
   public:
     Painter(const Picture& next, const TerminalState& state, const Target& target)
-        : next_(&next),
+        : next_(next),
           target_(target),
           state_(state),
           bce_(target.capabilities.erases_in_colour),
@@ -278,7 +278,7 @@ class Painter {
             out_ += kSgrReset;
             state_.colour_known = false;
         }
-        const int bottom = next_->rows;
+        const int bottom = next_.rows;
         if (!state_.cursor_known || state_.row != bottom)
             out_ += cursor_position(bottom, 1);
         else if (state_.column != 1 && target_.line_feed != LineFeedEffect::returns)
@@ -291,43 +291,6 @@ class Painter {
         return in_colour;
     }
 
-    // The same scroll, each row that comes in written right after the line feed that brings it
-    // in, as text that scrolls up as it is printed: the line feeds move to each new row as
-    // they scroll, instead of scrolling first and coming back to write. Where the new rows are
-    // blanked in colour, each line feed is given their background. Not on a wider terminal
-    // that erases in colour, where new rows take the default colours. The last `rows` rows of
-    // the picture are written then.
-    void scroll_writing(int rows, Colour blank) {
-        const bool in_colour = bce_ && whole_lines_;
-        Row blank_row;
-        blank_row.fill(in_colour ? Cell{' ', blank} : kUnknown);
-        const int bottom = next_->rows;
-        if (!state_.cursor_known || state_.row != bottom) {
-            out_ += cursor_position(bottom, 1);
-            state_.cursor_known = true;
-            state_.row = bottom;
-            state_.column = 1;
-        }
-        const Picture* whole = next_;
-        for (int i = 1; i <= rows; ++i) {
-            if (in_colour && (!state_.colour_known || state_.colour.background != blank.background))
-                set_colour(blank);
-            // Past the last column the cursor is still on the bottom row: CR brings it back.
-            if (!state_.cursor_known ||
-                (state_.column != 1 && target_.line_feed != LineFeedEffect::returns))
-                out_ += '\r';
-            out_ += '\n';
-            state_.cursor_known = true;
-            state_.row = bottom;
-            state_.column = 1;
-            const Picture shifted{whole->frame, whole->top - (rows - i), whole->rows};
-            next_ = &shifted;
-            paint_row(bottom, blank_row);
-            next_ = whole;
-        }
-        moved_ = true;
-    }
-
     // Erases the whole display in a colour with `blank`'s background; the cursor stays.
     void erase_display(Colour blank) {
         if (!state_.colour_known || state_.colour.background != blank.background) set_colour(blank);
@@ -338,12 +301,12 @@ class Painter {
     // Writes every cell of the picture that does not look like the one in `shown`, the rows
     // the terminal is believed to show.
     void paint(const Row* shown) {
-        for (int r = 1; r <= next_->rows; ++r) {
+        for (int r = 1; r <= next_.rows; ++r) {
             // Most rows of most frames are unchanged: compare them whole first, as bytes
             // (a Cell has no padding), which is many times faster than cell by cell.
             static_assert(sizeof(Cell) == 4 && std::has_unique_object_representations_v<Cell>);
             const Row& had = shown[r - 1];
-            if (std::memcmp(had.data(), next_->row(r).data(), sizeof(Row)) == 0) continue;
+            if (std::memcmp(had.data(), next_.row(r).data(), sizeof(Row)) == 0) continue;
             paint_row(r, had);
         }
     }
@@ -351,7 +314,7 @@ class Painter {
     // Writes every cell of row r that does not look like the one in `had`.
     void paint_row(int r, const Row& had) {
         for (int c = 1; c <= kColumns; ++c) {
-            const Cell& want = next_->at(r, c);
+            const Cell& want = next_.at(r, c);
             if (looks_same(had[c - 1], want)) continue;
             if (is_blank(want.ch) && bce_) {
                 if (const int last = erase_run(r, c, had)) {
@@ -393,7 +356,7 @@ class Painter {
     // column (the terminal would wrap). Returns how many cells it wrote.
     int repeat(int row, int column, Colour colour, const Row& had) {
         if (!target_.capabilities.repeats) return 0;
-        const Cell& first = next_->at(row, column);
+        const Cell& first = next_.at(row, column);
         const std::string_view glyph = target_.charset.glyph(first.ch);
         if (glyph.size() != 1 || static_cast<unsigned char>(glyph[0]) >= 0x80) return 0;
         const auto same = [&](const Cell& cell) {
@@ -401,8 +364,8 @@ class Painter {
                    fits(cell, colour);
         };
         int n = 0;  // up to the last of the run that needs writing
-        for (int k = column + 1; k <= kColumns && same(next_->at(row, k)); ++k)
-            if (!looks_same(had[k - 1], next_->at(row, k))) n = k - column;
+        for (int k = column + 1; k <= kColumns && same(next_.at(row, k)); ++k)
+            if (!looks_same(had[k - 1], next_.at(row, k))) n = k - column;
         const std::string sequence = csi(n, 'b');
         if (n == 0 || sequence.size() >= static_cast<std::size_t>(n)) return 0;
         out_ += sequence;
@@ -421,17 +384,17 @@ class Painter {
     // run reaches the end of a line that is the terminal's own, else ECH. Returns the last
     // column dealt with, or 0 when the blanks are better written.
     int erase_run(int row, int column, const Row& had) {
-        const std::uint8_t background = next_->at(row, column).colour.background;
+        const std::uint8_t background = next_.at(row, column).colour.background;
         int end = column;
-        while (end < kColumns && is_blank(next_->at(row, end + 1).ch) &&
-               next_->at(row, end + 1).colour.background == background)
+        while (end < kColumns && is_blank(next_.at(row, end + 1).ch) &&
+               next_.at(row, end + 1).colour.background == background)
             ++end;
         int last_changed = column;
         for (int k = column; k <= end; ++k)
-            if (!looks_same(had[k - 1], next_->at(row, k))) last_changed = k;
+            if (!looks_same(had[k - 1], next_.at(row, k))) last_changed = k;
         bool more = false;  // cells beyond the run to write, which will need a move
         for (int k = end + 1; k <= kColumns && !more; ++k)
-            more = !looks_same(had[k - 1], next_->at(row, k));
+            more = !looks_same(had[k - 1], next_.at(row, k));
         const int blanks = last_changed - column + 1;  // what writing them would cost
         std::string sequence;
         int last = last_changed;
@@ -444,7 +407,7 @@ class Painter {
         constexpr int kMoveAfter = 4;  // a typical CUF from the run's start to what follows
         const int cost = static_cast<int>(sequence.size()) + (more ? kMoveAfter : 0);
         if (blanks <= cost) return 0;
-        const Colour colour = writing_colour(next_->at(row, column));
+        const Colour colour = writing_colour(next_.at(row, column));
         reach(row, column, colour);
         set_colour(colour);
         out_ += sequence;
@@ -462,7 +425,7 @@ class Painter {
         if (state_.row == row) {
             if (state_.column == column) return {};
             consider(across(state_.column, column));
-        } else if (row > state_.row && row - state_.row <= 3 && row <= next_->rows) {
+        } else if (row > state_.row && row - state_.row <= 3 && row <= next_.rows) {
             const LineFeedEffect lf = target_.line_feed;
             std::string s = lf == LineFeedEffect::unknown ? "\r" : "";
             s.append(static_cast<std::size_t>(row - state_.row), '\n');
@@ -486,12 +449,12 @@ class Painter {
     std::optional<std::string> gap(int row, int from, int to, Colour c, std::size_t limit) const {
         std::size_t length = 0;
         for (int k = from; k < to; ++k) {
-            const Cell& cell = next_->at(row, k);
+            const Cell& cell = next_.at(row, k);
             length += target_.charset.glyph(cell.ch).size();
             if (length > limit || !fits(cell, c)) return std::nullopt;
         }
         std::string s;
-        for (int k = from; k < to; ++k) s += target_.charset.glyph(next_->at(row, k).ch);
+        for (int k = from; k < to; ++k) s += target_.charset.glyph(next_.at(row, k).ch);
         return s;
     }
 
@@ -532,7 +495,7 @@ class Painter {
         if (++state_.column > kColumns) state_.cursor_known = false;
     }
 
-    const Picture* next_;  // the picture painted; in scroll_writing, a row's shifted view
+    const Picture& next_;
     const Target& target_;
     TerminalState state_;
     bool bce_;
@@ -602,16 +565,6 @@ std::string render(const Frame& previous, const Frame& next, TerminalState& stat
             moved[r].fill(in_colour ? Cell{' ', blank} : kUnknown);
         scrolled.paint(moved.data());
         consider(finish(now, scrolled, {}, state.cursor_visible));
-
-        if (!target.capabilities.erases_in_colour || target.size.columns == kColumns) {
-            Painter writing(now, state, target);
-            writing.scroll_writing(rows, blank);
-            std::copy(now.frame.cells.begin() + (now.top - 1) + (now.rows - rows),
-                      now.frame.cells.begin() + (now.top - 1) + now.rows,
-                      moved.begin() + (now.rows - rows));
-            writing.paint(moved.data());
-            consider(finish(now, writing, {}, state.cursor_visible));
-        }
     }
 
     if (target.capabilities.erases_in_colour && fills_terminal(target, now.rows) &&
