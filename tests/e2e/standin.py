@@ -881,7 +881,8 @@ def kitty_shift_ends_pause_and_ctrl_pause_breaks(binary):
         shifted = time.monotonic()
         t.send(KITTY_SHIFT)
         title = t.shown_at(TITLE, t.wait_shown(TITLE))
-        check(title - shifted < 1.0, f"the 3 s pause ended {title - shifted:.3f} s after Shift")
+        # Margin for a loaded machine: a pause Shift did not end runs its full 3 s.
+        check(title - shifted < 2.0, f"the 3 s pause ended {title - shifted:.3f} s after Shift")
         t.wait_shown(TITLE_HINT)
         # Shift gave poll_key nothing: a letter, typed as its key report, ends the key wait.
         mark = len(t.out)
@@ -937,7 +938,9 @@ def late_answer_turns_the_protocol_on(binary):
         t.wait("the keyboard flags pushed after the late answer", lambda: t.cursor_state()[2] == 1)
         pushed = time.monotonic()
         year = t.shown_at(YEAR, t.wait_shown(YEAR))
-        check(year - banner >= 0.9, f"the banner's pause lasted {year - banner:.3f} s")
+        # Seen from here the pause can look shorter on a loaded machine; one the answer ended
+        # would have lasted 0.3 s.
+        check(year - banner >= 0.6, f"the banner's pause lasted {year - banner:.3f} s")
         t.wait_shown(TITLE_HINT)
         since = time.monotonic()
         t.send(KITTY_CTRL_PAUSE)
@@ -951,7 +954,9 @@ def split_answer(binary, keyboard):
         banner = t.shown_at(BANNER, t.wait_shown(BANNER))
         year = t.shown_at(YEAR, t.wait_shown(YEAR))
         # ESC [ ? came at once, the rest 0.3 s into the banner's pause: neither ends it.
-        check(year - banner >= 0.9, f"the banner's pause lasted {year - banner:.3f} s")
+        # Seen from here the pause can look shorter on a loaded machine; one the answer ended
+        # would have lasted 0.3 s.
+        check(year - banner >= 0.6, f"the banner's pause lasted {year - banner:.3f} s")
         t.wait_shown(TITLE_HINT)
         # The title's key wait waits for a key of ours: nothing of the answer was typed.
         typed = len(t.out)

@@ -202,7 +202,11 @@ describe('a phone held upright', () => {
                 // An on-screen keyboard that takes half the height leaves it upright and as text,
                 // with the prompt in view above the keyboard.
                 await page.setViewportSize({width: screen.width, height: Math.round(screen.height / 2)});
-                await waitFor('the layout to follow', async () => (await reading(page, {...screen, height: screen.height / 2})).promptInView);
+                // The page lays out again on the visual viewport's resize: wait for all of it.
+                await waitFor('the layout to follow', async () => {
+                    const now = await reading(page, {...screen, height: screen.height / 2});
+                    return now.promptInView && now.keysAtBottom >= 0 && now.keysAtBottom <= 24;
+                });
                 assert.equal((await fitsInView(page, screen)).view, 'text');
                 const squeezed = await reading(page, {...screen, height: screen.height / 2});
                 assert.equal(squeezed.sideways, false);
