@@ -14,8 +14,10 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <mutex>
 #include <random>
 #include <string>
@@ -70,6 +72,29 @@ void pausing_game(console::Console& c) {
     }
 }
 
+// The reference for the CPU a pause takes: a child on a pty of its own that reads a line
+// (canonical mode), prints "S", sleeps to the same tick edge as the game would with
+// clock_nanosleep(TIMER_ABSTIME) alone, and prints "E".
+int plain_sleeper(int slave) {
+    const auto epoch = std::chrono::steady_clock::now();
+    char line[64];
+    for (;;) {
+        const ssize_t n = ::read(slave, line, sizeof line);
+        if (n <= 0) return 0;
+        const long long seconds = line[0] == '3' ? 3 : 1;
+        ::write(slave, "S", 1);
+        const auto now = std::chrono::steady_clock::now() - epoch;
+        const auto edge = console::nth_tick_edge(std::chrono::duration_cast<console::Nanos>(now),
+                                                 console::ticks_for_seconds(seconds));
+        const auto at = (epoch + edge).time_since_epoch().count();
+        const timespec when{static_cast<time_t>(at / 1'000'000'000),
+                            static_cast<long>(at % 1'000'000'000)};
+        while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &when, nullptr) == EINTR) {
+        }
+        ::write(slave, "E", 1);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -97,17 +122,20 @@ int main(int argc, char** argv) {
     if (niceness != 0) ::setpriority(PRIO_PROCESS, 0, niceness);
 
     std::mutex mutex;
-    std::vector<double> one, three;
+    std::vector<double> one, three, three_cpu, reference_cpu, reference_three;
     bool failed = false;
     std::vector<std::thread> threads;
-    for (int t = 0; t < games; ++t) {
+    // The games, then one plain sleeper beside them.
+    for (int t = 0; t <= games; ++t) {
+        const bool reference = t == games;
         bench::Pty pty = bench::open_pty(false);
-        const pid_t pid = bench::spawn_game(pty, pausing_game);
-        threads.emplace_back([&, t, pty, pid]() mutable {
+        const pid_t pid = reference ? bench::spawn_child(pty, plain_sleeper)
+                                    : bench::spawn_game(pty, pausing_game);
+        threads.emplace_back([&, t, reference, pty, pid]() mutable {
             bench::Reader reader(pty.master);
             // The cursor is shown when the game waits for the next line.
-            constexpr std::string_view kWaiting = "\x1b[?25h";
-            reader.wait_for(kWaiting, 5s);
+            const std::string_view waiting = reference ? "E" : "\x1b[?25h";
+            if (!reference) reader.wait_for(waiting, 5s);
             std::mt19937 random(static_cast<unsigned>(1000 + t));
             std::uniform_int_distribution<int> phase_us(0, 60000);
             auto run = [&](long long seconds, std::vector<double>& into) {
@@ -116,17 +144,22 @@ int main(int argc, char** argv) {
                 bench::write_all(pty.master, std::to_string(seconds) + "\r");
                 if (!reader.wait_for("S", 5s)) return false;
                 const auto t0 = bench::Steady::now();
+                const std::int64_t cpu0 = bench::cpu_time(pid).sched_ns;
                 reader.take();
                 if (!reader.wait_for("E", 10s)) return false;
                 const double s = bench::seconds_between(t0, bench::Steady::now());
-                reader.wait_for(kWaiting, 5s);
+                const std::int64_t cpu1 = bench::cpu_time(pid).sched_ns;
+                if (!reference) reader.wait_for(waiting, 5s);
                 std::lock_guard lock(mutex);
                 into.push_back(s);
+                if (seconds == 3)
+                    (reference ? reference_cpu : three_cpu)
+                        .push_back(static_cast<double>(cpu1 - cpu0) / 1e6);
                 return true;
             };
             bool ok = true;
-            for (int i = 0; ok && i < runs_1; ++i) ok = run(1, one);
-            for (int i = 0; ok && i < runs_3; ++i) ok = run(3, three);
+            for (int i = 0; ok && !reference && i < runs_1; ++i) ok = run(1, one);
+            for (int i = 0; ok && i < runs_3; ++i) ok = run(3, reference ? reference_three : three);
             bench::close_pty(pty);
             bench::wait_exit(pid, 5s);
             if (!ok) {
@@ -147,5 +180,13 @@ int main(int argc, char** argv) {
 
     report({1, console::ticks_for_seconds(1), 0.93, 0.99}, one);
     report({3, console::ticks_for_seconds(3), 2.97, 3.02}, three);
+    // CPU from the "S" to the "E": the pause and the printing around it.
+    bench::figure("delay_seconds(3) CPU, p50", bench::percentile(three_cpu, 50), "ms");
+    bench::figure("delay_seconds(3) CPU, max", bench::max_of(three_cpu), "ms", "<= 0.5 ms",
+                  bench::max_of(three_cpu) <= 0.5);
+    bench::figure("plain clock_nanosleep to the edge, CPU, max", bench::max_of(reference_cpu),
+                  "ms");
+    bench::figure("plain clock_nanosleep to the edge, 3 s, max",
+                  bench::max_of(reference_three) * 1000, "ms");
     return 0;
 }

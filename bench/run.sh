@@ -33,6 +33,8 @@ run "$b/bench_pause_length" 8 12 4
 run "$b/bench_paste" 8 3
 run "$b/bench_output_bytes"
 run "$b/bench_playthrough" "$build/harkimus" 3 20
+run "$b/bench_floor_bytes" "$build/harkimus"
+run "$b/bench_scene_writes" "$build/harkimus" 200
 run "$b/bench_break_latency" "$build/harkimus" 20
 # Players at once over a local sshd, where OpenSSH is installed (half a minute more).
 if [ -x /usr/sbin/sshd ] || command -v sshd >/dev/null; then

@@ -11,7 +11,10 @@ import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
+import os from 'node:os';
+
 import {SITE, openSite, press, settled, type, waitFor} from '../tests/web/browser.mjs';
+import {serve} from '../web/tools/serve.mjs';
 
 const [loads = 20, idleSeconds = 10, keyCount = 500] = process.argv.slice(2).map(Number);
 
@@ -47,7 +50,15 @@ function sizes() {
 
 // --- CPU of the browser's processes --------------------------------------------------------
 
-const TICKS = 100;  // USER_HZ, as /proc counts utime and stime
+// CPU time of a process in nanoseconds: the sum over its threads of /proc/PID/task/*/schedstat,
+// which the scheduler keeps exactly, where utime and stime count 10 ms ticks (a 10 s window of
+// a process that uses 1 % would be off by a tenth at every tick it is charged or not).
+function schedNs(pid) {
+    let ns = 0;
+    for (const task of fs.readdirSync(`/proc/${pid}/task`))
+        ns += Number(fs.readFileSync(`/proc/${pid}/task/${task}/schedstat`, 'utf8').split(' ')[0]);
+    return ns;
+}
 
 function processes() {
     const table = new Map();  // pid -> {ppid, cmdline}
@@ -58,7 +69,7 @@ function processes() {
             const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
             table.set(Number(entry), {
                 ppid: Number(fields[1]),
-                cpu: Number(fields[11]) + Number(fields[12]),  // utime + stime
+                cpu: schedNs(entry),
                 cmdline: fs.readFileSync(`/proc/${entry}/cmdline`, 'utf8'),
             });
         } catch {
@@ -68,7 +79,8 @@ function processes() {
     return table;
 }
 
-// CPU ticks of every process of the browser started with `profile`, and of the renderer alone.
+// CPU time (ns) of every process of the browser started with `profile`, and of the renderer
+// alone.
 function browserCpu(profile) {
     const table = processes();
     const roots = [...table].filter(([, p]) => p.cmdline.includes(profile) && !p.cmdline.includes('--type=')).map(([pid]) => pid);
@@ -103,7 +115,7 @@ async function idleCpu(rig, what, seconds) {
     const metricsAfter = await rig.cdp.send('Performance.getMetrics');
     const metric = (m, name) => m.metrics.find((x) => x.name === name)?.value ?? 0;
     const task = metric(metricsAfter, 'TaskDuration') - metric(metricsBefore, 'TaskDuration');
-    const share = (ticks) => 100 * ticks / TICKS / elapsed;
+    const share = (ns) => 100 * ns / 1e9 / elapsed;
     const all = share(after.all - before.all), renderer = share(after.renderer - before.renderer);
     console.log(`${what}: ${elapsed.toFixed(1)} s; all ${after.processes} processes ${all.toFixed(2)} %` +
                 ` of a core, renderer ${renderer.toFixed(2)} %,` +
@@ -113,12 +125,32 @@ async function idleCpu(rig, what, seconds) {
 
 // --- The benchmarks ----------------------------------------------------------------------
 
+// The reference for the first frame: a page that paints its canvas from inline script, served
+// the same way, its first frame marked as the game's page marks its own.
+const REFERENCE = `<!doctype html>
+<html lang="en"><head><meta charset="utf-8"><title>An inline canvas</title></head>
+<body><canvas id="canvas" width="720" height="400"></canvas>
+<script>
+document.getElementById('canvas').getContext('2d', {alpha: false}).fillRect(0, 0, 720, 400);
+performance.mark('harkimus-first-frame');
+</script></body></html>
+`;
+
 async function firstFrame(count) {
     console.log(`== first frame after navigation (${count} loads, a fresh page each)`);
     const rig = await openSite();
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'harkimus-reference-'));
+    fs.writeFileSync(path.join(dir, 'index.html'), REFERENCE);
+    const reference = await serve(dir, 0);
     try {
-        const frames = [], loaded = [], font = [], wasm = [];
+        const frames = [], loaded = [], font = [], wasm = [], inline = [];
         for (let i = 0; i < count; i++) {
+            // The reference page first, each time: both in the same conditions.
+            const plain = await rig.page.context().newPage();
+            await plain.goto(reference.url);
+            await plain.waitForFunction(() => performance.getEntriesByName('harkimus-first-frame').length > 0);
+            inline.push(await plain.evaluate(() => performance.getEntriesByName('harkimus-first-frame')[0].startTime));
+            await plain.close();
             const page = await rig.page.context().newPage();
             await page.goto(rig.url);
             await page.waitForFunction(() => performance.getEntriesByName('harkimus-first-frame').length > 0);
@@ -139,7 +171,14 @@ async function firstFrame(count) {
         show('navigation start to the load event (for comparison)', quantiles(loaded));
         show('navigation start to the font\'s request', quantiles(font));
         show('navigation start to the wasm\'s request', quantiles(wasm));
+        show('navigation start to the first frame of a page that paints an inline canvas', quantiles(inline));
+        const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+        const ratio = median(frames) / median(inline);
+        console.log(`the first frame against the inline canvas page's, p50: ${ratio.toFixed(2)} times ` +
+                    `(target 2.5 at most): ${ratio <= 2.5 ? 'ok' : 'OVER'}`);
     } finally {
+        reference.server.close();
+        fs.rmSync(dir, {recursive: true, force: true});
         await rig.close();
     }
 }
@@ -164,12 +203,19 @@ async function idle(seconds) {
         const keyWait = await idleCpu(rig, 'the title\'s key wait (nothing blinks, no cursor)', seconds);
         await type(cdp, 'xy');
         await settled(page);
-        const prompt = await idleCpu(rig, 'a command prompt (the cursor blinks)', seconds);
+        // Three windows, judged by the median: a single window can catch the browser's own
+        // occasional work (a garbage collection, the wasm's late tier-up) that is not the blink's.
+        const prompts = [];
+        for (let i = 1; i <= 3; i++)
+            prompts.push(await idleCpu(rig, `a command prompt (the cursor blinks), window ${i}`, seconds));
+        const median = (values) => [...values].sort((a, b) => a - b)[1];
+        const prompt = {renderer: median(prompts.map((p) => p.renderer))};
         const verdict = (ok) => (ok ? 'ok' : 'OVER');
         const ratio = keyWait.all / empty.all;
         console.log(`the key wait against the empty page: ${ratio.toFixed(2)} times (target 1.5 at most): ` +
                     verdict(ratio <= 1.5));
-        console.log(`the blinking prompt's renderer: ${prompt.renderer.toFixed(2)} % (target under 1.2 %): ` +
+        console.log(`the blinking prompt's renderer, the median of three windows: ` +
+                    `${prompt.renderer.toFixed(2)} % (target under 1.2 %): ` +
                     verdict(prompt.renderer < 1.2));
         await page.evaluate(() => document.getElementById('keys').blur());
         await idleCpu(rig, 'a command prompt, the page without the focus (a steady cursor)', seconds);

@@ -83,12 +83,14 @@ std::string Console::read_line(std::string_view prompt) {
     tell({.kind = Kind::prompt, .text = shown, .colour = screen_.colour()});
     screen_.set_cursor_visible(true);
     present();
+    display_.flush();
     LineEditor editor;
     for (;;) {
         if (break_requested()) honour_break();
         auto key = keyboard_.pop();
         if (!key) {
             if (keyboard_.closed()) honour_break();
+            display_.flush();
             wait_for_player(Awaited::line);
             continue;
         }
@@ -105,6 +107,10 @@ std::string Console::read_line(std::string_view prompt) {
             for (std::size_t i = 0; i < result.count; ++i) screen_.erase_back();
             tell({.kind = Kind::erased, .count = result.count});
         } else {
+            // A full line takes no more characters: the rest of a paste goes at once, not a
+            // key and a break check at a time.
+            if (editor.buffer.size() >= LineEditor::kMaxLength)
+                keyboard_.drop_while(ignored_when_full);
             continue;
         }
         present();
@@ -118,6 +124,7 @@ std::string Console::read_line(std::string_view prompt) {
 
 std::string Console::poll_key() {
     ++call_count_;
+    display_.flush();
     // Keys the front end has not taken in yet are keys pressed all the same.
     if (keyboard_.empty()) events_.wait(keyboard_, Awaited::key, events_.now());
     if (keyboard_.empty()) {
@@ -137,6 +144,7 @@ std::string Console::poll_key() {
 }
 
 void Console::wait_for_input() {
+    display_.flush();
     while (keyboard_.empty() && !break_requested() && !keyboard_.closed())
         wait_for_player(Awaited::key);
 }
@@ -168,6 +176,7 @@ void Console::delay_seconds(long long seconds) {
     ++call_count_;
     if (seconds < 0 || seconds > 86400) fail(5);
     tell({.kind = Kind::pause_begun, .seconds = seconds});
+    display_.flush();
     const long long ticks = ticks_for_seconds(seconds);
     // Keys typed before the pause must not shorten it, even those the front end has not yet
     // taken in: the front end marks where the pause begins, then the pause forgets that keys
@@ -194,12 +203,15 @@ void Console::delay_seconds(long long seconds) {
 void Console::end_program() {
     screen_.set_cursor_visible(true);
     present();
+    display_.flush();
     tell({.kind = Kind::program_ended, .status = 0});
     throw ProgramEnd{0};
 }
 
 bool Console::break_requested() {
-    events_.wait(keyboard_, Awaited::break_check, events_.now());
+    // No deadline: a look never waits, and a clock read at every key of a paste would cost
+    // more than the key.
+    events_.wait(keyboard_, Awaited::break_check, std::nullopt);
     return keyboard_.break_requested();
 }
 

@@ -51,9 +51,13 @@ class EventSource {
 class Display {
   public:
     virtual ~Display() = default;
-    // Makes the frame visible before returning. Called after every console operation that
-    // changes what is shown.
+    // The frame as it is now, after every console operation that changes what is shown. It
+    // may be shown at once, or only at the next flush().
     virtual void present(const Frame& frame) = 0;
+    // The console is about to wait (for a line, a key, a pause's end), to look for a key, or to
+    // end: what was presented must be visible when this returns. Between two flushes the game
+    // runs for microseconds, so a front end may draw only the last frame, in one go.
+    virtual void flush() {}
 };
 
 // One entry of the console's transcript: what it wrote, what was typed, where it waited, how it

@@ -62,10 +62,15 @@ class Keyboard {
     static constexpr std::size_t kCapacity = 4096;
 
     // Queues a key; a full queue drops it. The key-pressed flag is set either way.
-    void push(KeyEvent key);
+    void push(KeyEvent key) {
+        enqueue(key);
+        key_pressed_ = true;
+    }
     // Queues a key whose press was already counted (when its first byte came): it does not
     // set the key-pressed flag again, so it cannot end a pause that began after it was typed.
-    void enqueue(KeyEvent key);
+    void enqueue(KeyEvent key) {
+        if (queue_.size() < kCapacity) queue_.push_back(key);
+    }
     // A key went down that delivers no key event (Shift alone, say): it still ends a pause.
     void press() { key_pressed_ = true; }
     // The break key: never queued, only requested. It goes down like any key, so it also
@@ -73,9 +78,23 @@ class Keyboard {
     void request_break();
     // No more keys will ever come (end of input, terminal gone).
     void close() { closed_ = true; }
-    void deliver(const InputEvent& event);
+    void deliver(const InputEvent& event) {
+        switch (event.kind) {
+            case InputEvent::Kind::key:
+                return push(event.key);
+            case InputEvent::Kind::press:
+                return press();
+            case InputEvent::Kind::break_key:
+                return request_break();
+        }
+    }
 
     std::optional<KeyEvent> pop();
+    // Drops the keys at the front of the queue for which `drop(key)` is true.
+    template <typename Predicate>
+    void drop_while(Predicate drop) {
+        while (!queue_.empty() && drop(queue_.front())) queue_.pop_front();
+    }
     bool empty() const { return queue_.empty(); }
     std::size_t size() const { return queue_.size(); }
     void clear() { queue_.clear(); }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,15 @@ struct EditResult {
 
 // Applies one key to the editor.
 EditResult edit_line(LineEditor& editor, KeyEvent key);
+
+// Whether a full line ignores the key: every key but Enter and the erasing ones (Backspace,
+// Left, Esc). Inline: it is asked of every key of a paste past the line's end.
+inline bool ignored_when_full(KeyEvent key) {
+    using namespace control;
+    if (key.has_character())
+        return key.code != kEnter && key.code != kBackspace && key.code != kEsc;
+    return key.extended != extended::kLeft;
+}
 
 // What read_line returns of a typed line: leading spaces, tabs and line feeds dropped; then
 // either the text between a leading double quote and the next one (or the end), or the text

@@ -97,7 +97,7 @@ KeyEvent typed(char32_t c) {
     return KeyEvent::character(typable(unicode_to_cp437(c).value_or('?')));
 }
 
-std::optional<KeyEvent> TextKeys::key(char32_t c) {
+std::optional<KeyEvent> TextKeys::other_key(char32_t c) {
     const bool lf_after_cr = c == '\n' && after_cr_;
     after_cr_ = c == '\r';
     if (lf_after_cr) return std::nullopt;

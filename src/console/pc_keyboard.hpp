@@ -58,11 +58,19 @@ KeyEvent typed(char32_t c);
 // game. Keeps the one fact that needs a memory: whether the last character was a CR.
 class TextKeys {
   public:
-    std::optional<KeyEvent> key(char32_t c);
+    std::optional<KeyEvent> key(char32_t c) {
+        // Printable ASCII, the bulk of any paste, at once and inline.
+        if (c >= 0x20 && c < 0x7F) {
+            after_cr_ = false;
+            return KeyEvent::character(static_cast<std::uint8_t>(c));
+        }
+        return other_key(c);
+    }
     // Text a control character is dropped from (Tab stays): nothing it does depends on more.
     static bool kept(char32_t c) { return c == '\t' || (c >= 0x20 && c != 0x7F); }
 
   private:
+    std::optional<KeyEvent> other_key(char32_t c);
     bool after_cr_ = false;
 };
 

@@ -17,6 +17,13 @@ bool erases_in_colour(const Environment& env) {
     return true;
 }
 
+bool repeats(const Environment& env) {
+    const std::string_view term = env.term.value_or("");
+    if (env.sty) return false;
+    if (env.tmux) return true;
+    return term.starts_with("xterm") && !term.starts_with("xterm-kitty") && !env.vte_version;
+}
+
 }  // namespace
 
 std::optional<ColourMode> colour_mode_named(std::string_view name) {
@@ -30,6 +37,7 @@ std::optional<ColourMode> colour_mode_named(std::string_view name) {
 Capabilities detect_capabilities(const Environment& env, std::optional<ColourMode> forced) {
     Capabilities c;
     c.erases_in_colour = erases_in_colour(env);
+    c.repeats = repeats(env);
     const std::string_view term = env.term.value_or("");
     c.cursor_shape_and_keyboard_query = !(term.starts_with("linux") || term == "dumb");
     if (forced)

@@ -33,14 +33,19 @@ struct Capabilities {
     // The cursor shape (DECSCUSR) may be set and the keyboard protocol asked for. The Linux
     // console has neither, and a dumb terminal nothing at all.
     bool cursor_shape_and_keyboard_query = true;
+    // REP (CSI n b) repeats the glyph just written, so that a rule of 58 dashes takes 6 bytes.
+    // A terminal without it would show one dash: used only where known, off by default.
+    bool repeats = false;
 };
 
 // The cursor shape and the keyboard query: everywhere but TERM linux* and dumb.
 //
 // The variables that tell: TERM, COLORTERM, TMUX (set inside tmux), STY (inside GNU screen) and
-// NO_COLOR (no-color.org: set and not empty, no colour).
+// NO_COLOR (no-color.org: set and not empty, no colour); VTE_VERSION, which terminals built on
+// VTE set whatever TERM they give.
 struct Environment {
-    std::optional<std::string_view> term = {}, colorterm = {}, tmux = {}, sty = {}, no_color = {};
+    std::optional<std::string_view> term = {}, colorterm = {}, tmux = {}, sty = {}, no_color = {},
+                                    vte_version = {};
 };
 
 // Colours: `forced` (--colors) when given; else mono where NO_COLOR is set and not empty; else
@@ -55,6 +60,12 @@ struct Environment {
 //                  (TMUX set, STY not) also calls itself screen and erases in colour
 //   TERM vt[0-9]*, ansi*, sun*, mach*, pcansi*, cygwin*: descriptions without bce
 //   mono           reverse video is no background colour: an erase fills with the default
+//
+// REP: on xterm (TERM xterm*, whose terminfo entries have "rep") and in tmux (TMUX set, STY
+// not), where it was tried: tmux repeats only an ASCII glyph and only right after it was
+// written, clamped at the right margin, and so the renderer uses it. Not where a TERM of xterm*
+// is borrowed by a terminal not known to take it: kitty (xterm-kitty) and VTE (VTE_VERSION
+// set); not in GNU screen nor on the Linux console (console_codes(4) has no REP).
 Capabilities detect_capabilities(const Environment& env, std::optional<ColourMode> forced);
 
 }  // namespace terminal

@@ -19,6 +19,8 @@
 //                             the line
 //   CSI n X          ECH      erase n characters from the cursor,    ECMA-48 8.3.38
 //                             the cursor staying
+//   CSI n b          REP      the glyph just written, n times more   ECMA-48 8.3.103
+//                             (where known: capabilities.hpp)
 //   CSI 1 ; 24 r     DECSTBM  scroll region rows 1-24 (homes the     DEC VT100
 //                             cursor), on a terminal of 24 rows
 //   CSI ... m        SGR      0 reset, 5 blink, 25 blink off,        ECMA-48 8.3.117
@@ -305,19 +307,26 @@ class Painter {
             static_assert(sizeof(Cell) == 4 && std::has_unique_object_representations_v<Cell>);
             const Row& had = shown[r - 1];
             if (std::memcmp(had.data(), next_.row(r).data(), sizeof(Row)) == 0) continue;
-            for (int c = 1; c <= kColumns; ++c) {
-                const Cell& want = next_.at(r, c);
-                if (looks_same(had[c - 1], want)) continue;
-                if (is_blank(want.ch) && bce_) {
-                    if (const int last = erase_run(r, c, had)) {
-                        c = last;
-                        continue;
-                    }
+            paint_row(r, had);
+        }
+    }
+
+    // Writes every cell of row r that does not look like the one in `had`.
+    void paint_row(int r, const Row& had) {
+        for (int c = 1; c <= kColumns; ++c) {
+            const Cell& want = next_.at(r, c);
+            if (looks_same(had[c - 1], want)) continue;
+            if (is_blank(want.ch) && bce_) {
+                if (const int last = erase_run(r, c, had)) {
+                    c = last;
+                    continue;
                 }
-                reach(r, c, writing_colour(want));
-                set_colour(writing_colour(want));
-                put(want.ch);
             }
+            const Colour colour = writing_colour(want);
+            reach(r, c, colour);
+            set_colour(colour);
+            put(want.ch);
+            c += repeat(r, c, colour, had);
         }
     }
 
@@ -341,6 +350,30 @@ class Painter {
     }
 
   private:
+    // Right after the glyph of (row, column) was written in `colour`: repeats it with REP
+    // over the cells after it that show the same glyph in that colour, when that is shorter
+    // than writing them. Only an ASCII glyph (tmux repeats no other), never past the last
+    // column (the terminal would wrap). Returns how many cells it wrote.
+    int repeat(int row, int column, Colour colour, const Row& had) {
+        if (!target_.capabilities.repeats) return 0;
+        const Cell& first = next_.at(row, column);
+        const std::string_view glyph = target_.charset.glyph(first.ch);
+        if (glyph.size() != 1 || static_cast<unsigned char>(glyph[0]) >= 0x80) return 0;
+        const auto same = [&](const Cell& cell) {
+            return (is_blank(first.ch) ? is_blank(cell.ch) : cell.ch == first.ch) &&
+                   fits(cell, colour);
+        };
+        int n = 0;  // up to the last of the run that needs writing
+        for (int k = column + 1; k <= kColumns && same(next_.at(row, k)); ++k)
+            if (!looks_same(had[k - 1], next_.at(row, k))) n = k - column;
+        const std::string sequence = csi(n, 'b');
+        if (n == 0 || sequence.size() >= static_cast<std::size_t>(n)) return 0;
+        out_ += sequence;
+        state_.column += n;
+        if (state_.column > kColumns) state_.cursor_known = false;
+        return n;
+    }
+
     // A blank needs only its background; the colour in force is kept if that is right.
     Colour writing_colour(const Cell& want) const {
         return state_.colour_known && fits(want, state_.colour) ? state_.colour : want.colour;
@@ -476,21 +509,18 @@ struct Result {
     TerminalState state;
 };
 
-// The painted body with the cursor handled: hidden first when the drawing moves it (so it does
-// not flit across the screen) or when it is to stay hidden, and shown at next's position.
+// The painted body with the cursor handled: hidden first when it is to stay hidden, or when the
+// drawing moves it and is too big to be shown at once (so that it does not flit across the
+// screen), and shown at next's position.
 Result finish(const Picture& next, Painter& painter, std::string prefix, bool visible) {
     std::string bytes = std::move(prefix);
-    // A visible cursor is hidden while the drawing takes it elsewhere, so it does not flicker
-    // across the screen; a few bytes near it (an erase in the line editor) go out in one
-    // write and are shown at once, so hiding them would only cost bytes.
-    constexpr std::size_t kSmallUpdate = 16;
-    const bool small = painter.out().size() <= kSmallUpdate;
     const bool wanted = next.frame.cursor_visible;
-    if (visible && ((painter.moved() && !small) || !wanted)) {
+    const bool moved = painter.moved();
+    if (wanted) painter.place_cursor(next.cursor_row(), next.cursor_column());
+    if (visible && ((moved && painter.out().size() > kShownAtOnce) || !wanted)) {
         bytes += kHideCursor;
         visible = false;
     }
-    if (wanted) painter.place_cursor(next.cursor_row(), next.cursor_column());
     bytes += painter.out();
     if (wanted && !visible) bytes += kShowCursor;
     Result result{std::move(bytes), painter.state()};

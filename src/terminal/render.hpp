@@ -4,6 +4,7 @@
 // moves, erasing, scrolling) are all made here; the session's modes are in sequences.hpp.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -40,13 +41,19 @@ struct Target {
     LineFeedEffect line_feed = LineFeedEffect::unknown;
 };
 
+// A frame of at most this many bytes, written in one write(), reaches the terminal in one read
+// (a pty hands over 4 KB at a time) and is shown at once: the cursor need not be hidden while
+// such a frame moves it. A bigger one may be shown in parts.
+inline constexpr std::size_t kShownAtOnce = 2048;
+
 // The bytes that turn a terminal showing `previous` into one showing `next`: only changed
 // cells, colour changes only where needed, short cursor moves, erase sequences for runs of
 // blanks where the terminal erases in colour, and the terminal's own scroll for whole-screen
 // scrolls (told by next.scroll_count - previous.scroll_count, and by the view moving down on
 // 24 rows): line feeds on the last row of the scroll region, which every VT100-class terminal
 // has (the Linux console has no SU). Leaves the cursor shown at next's cursor when
-// next.cursor_visible, hidden otherwise. A blank (byte 0 or a space) shows only its
+// next.cursor_visible, hidden otherwise; hidden meanwhile only when the bytes are more than
+// kShownAtOnce. A blank (byte 0 or a space) shows only its
 // background, so blanks that differ in foreground or blink alone count as unchanged.
 std::string render(const Frame& previous, const Frame& next, TerminalState& state,
                    const Target& target = {});

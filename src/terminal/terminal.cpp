@@ -154,6 +154,7 @@ class TerminalRun {
     // The cursor goes below the picture (and the end's note), so that the shell's prompt
     // does not write over it.
     void leave() {
+        display_.flush();
         session_.leave(end_note_.empty() ? display_.lowest_row_on_terminal() : end_note_row_,
                        display_.size().rows);
     }
@@ -167,6 +168,7 @@ class TerminalRun {
     // The note on the line below the picture, in the terminal's own colours, the whole screen
     // scrolling (the picture's region would keep a note on its last row from showing).
     void show_end_note() {
+        display_.flush();  // the picture first
         const int rows = display_.size().rows;
         const int lowest = display_.lowest_row_on_terminal();
         end_note_row_ = std::min(lowest + 1, rows);
@@ -217,7 +219,7 @@ int run_on_terminal(int in_fd, int out_fd, const posix::Charset& charset,
     }
     const Capabilities capabilities =
         detect_capabilities({variable("TERM"), variable("COLORTERM"), variable("TMUX"),
-                             variable("STY"), variable("NO_COLOR")},
+                             variable("STY"), variable("NO_COLOR"), variable("VTE_VERSION")},
                             options.colours);
     TerminalRun run(in_fd, out_fd, capabilities, charset);
     console::Console console(run.keyboard(), run.events(), run.display());

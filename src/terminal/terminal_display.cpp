@@ -15,15 +15,82 @@ TerminalDisplay::TerminalDisplay(posix::Output& output, std::function<TerminalSi
       lost_(std::move(lost)),
       target_{query_size_(), capabilities, std::move(charset)} {}
 
+namespace {
+
+Frame without_cursor(const Frame& frame) {
+    Frame f = frame;
+    f.cursor_visible = false;
+    return f;
+}
+
+// What a batch may hold before it goes out without waiting for the flush, so that a game that
+// draws for long without waiting holds no more than this.
+constexpr std::size_t kMostHeld = 64 * 1024;
+
+}  // namespace
+
+// Each frame's changes go into the batch as they come, drawn as if the cursor were hidden: the
+// cursor is placed, and shown or hidden, once, at the flush.
 void TerminalDisplay::present(const Frame& frame) {
-    paint(frame);
+    shown_ = frame;
+    pending_ = true;
+    if (output_.dead() || too_small() || full_) return;  // drawn whole at the flush
+    TerminalState state = state_;
+    state.cursor_visible = false;
+    batch_ += render(without_cursor(drawn_), without_cursor(frame), state, target_);
+    state.cursor_visible = state_.cursor_visible;
+    state_ = state;
+    drawn_ = frame;
+    if (batch_.size() > kMostHeld) flush();
+}
+
+// One write: the batch, the cursor placed after it. A batch that a terminal may show in parts
+// is drawn with a shown cursor hidden, so that it does not flit across the screen.
+void TerminalDisplay::flush() {
+    if (!std::exchange(pending_, false)) return;
+    if (output_.dead()) {
+        // Gone before this frame, perhaps from the very first byte the session wrote.
+        batch_.clear();
+        report_lost();
+        return;
+    }
+    if (too_small()) {
+        if (!notice_shown_) output_.queue(size_notice(target_.size, target_.charset));
+        notice_shown_ = true;
+        full_ = true;
+        batch_.clear();
+    } else if (full_) {
+        batch_.clear();
+        output_.queue(kModesSet);
+        state_ = TerminalState{};
+        state_.cursor_visible = false;
+        output_.queue(render_full(shown_, state_, target_));
+        full_ = false;
+    } else {
+        TerminalState state = state_;
+        std::string cursor = render(without_cursor(shown_), shown_, state, target_);
+        if (state_.cursor_visible && !batch_.empty() &&
+            batch_.size() + cursor.size() > kShownAtOnce) {
+            output_.queue(kHideCursor);
+            state = state_;
+            state.cursor_visible = false;
+            cursor = render(without_cursor(shown_), shown_, state, target_);
+        }
+        output_.queue(batch_);
+        output_.queue(cursor);
+        batch_.clear();
+        state_ = state;
+    }
+    drawn_ = shown_;
+    if (!output_.flush()) report_lost();
 }
 
 void TerminalDisplay::repaint() {
     target_.size = query_size_();
     full_ = true;
     notice_shown_ = false;
-    paint(shown_);
+    pending_ = true;
+    flush();
 }
 
 std::pair<int, int> TerminalDisplay::cursor_on_terminal() const {
@@ -37,30 +104,6 @@ int TerminalDisplay::lowest_row_on_terminal() const {
     const int rows = picture_rows(target_.size);
     if (rows == 0) return static_cast<int>(size_notice_lines(target_.size).size());
     return std::max(lowest_drawn_row(shown_) - first_shown_row(shown_, rows) + 1, 0);
-}
-
-void TerminalDisplay::paint(const Frame& frame) {
-    if (output_.dead()) {
-        // Gone before this frame, perhaps from the very first byte the session wrote.
-        shown_ = frame;
-        report_lost();
-        return;
-    }
-    if (too_small()) {
-        if (!notice_shown_) output_.queue(size_notice(target_.size, target_.charset));
-        notice_shown_ = true;
-        full_ = true;
-    } else if (full_) {
-        output_.queue(kModesSet);
-        state_ = TerminalState{};
-        state_.cursor_visible = false;
-        output_.queue(render_full(frame, state_, target_));
-        full_ = false;
-    } else {
-        output_.queue(render(shown_, frame, state_, target_));
-    }
-    shown_ = frame;
-    if (!output_.flush()) report_lost();
 }
 
 void TerminalDisplay::report_lost() {

@@ -1,9 +1,11 @@
-// The game's frames on the terminal: each frame rendered by difference from the one before and
-// written at once. While the terminal is smaller than the picture it shows the size notice
+// The game's frames on the terminal: each frame rendered by difference from the one before, and
+// what the game drew between two of the console's waits written in one write() at the
+// console's flush. While the terminal is smaller than the picture it shows the size notice
 // instead; a resize or a stop repaints in full.
 #pragma once
 
 #include <functional>
+#include <string>
 #include <utility>
 
 #include "console/front_end.hpp"
@@ -20,9 +22,11 @@ class TerminalDisplay final : public console::Display {
                     std::function<void()> lost, Capabilities capabilities = {},
                     posix::Charset charset = {});
 
+    // Renders the frame's changes; they go out at the next flush().
     void present(const Frame& frame) override;
+    void flush() override;
     // The terminal's size or contents may have changed (a resize, a stop): looks the size up
-    // again and shows the last frame in full, or the notice.
+    // again and shows the last frame presented in full, or the notice.
     void repaint();
 
     // What a line feed does on the way out, once the session has set the terminal's modes.
@@ -30,7 +34,8 @@ class TerminalDisplay final : public console::Display {
 
     TerminalSize size() const { return target_.size; }
     bool too_small() const { return picture_rows(target_.size) == 0; }
-    // The frame last presented: what the terminal shows, unless the notice hides it.
+    // The frame last presented: what the terminal shows once flushed, unless the notice hides
+    // it.
     const Frame& shown() const { return shown_; }
     // Where that frame's cursor is on the terminal (row, column), which on 24 rows may be a
     // row above the game's own.
@@ -40,7 +45,6 @@ class TerminalDisplay final : public console::Display {
     int lowest_row_on_terminal() const;
 
   private:
-    void paint(const Frame& frame);
     void report_lost();
 
     posix::Output& output_;
@@ -51,7 +55,10 @@ class TerminalDisplay final : public console::Display {
     bool notice_shown_ = false;
     bool lost_reported_ = false;
     Frame shown_{};
-    TerminalState state_{};
+    Frame drawn_{};          // the frame the batch draws, or the last one written
+    std::string batch_;      // the changes of the frames presented since the last flush
+    bool pending_ = false;   // a frame was presented since
+    TerminalState state_{};  // after the batch, but for the cursor's visibility: as written
 };
 
 }  // namespace terminal

@@ -17,10 +17,6 @@ namespace {
 // The most one read() takes: a paste of megabytes comes in big reads, not one per byte. (A
 // pty hands over 4 KB at a time.)
 constexpr std::size_t kReadSize = console::Keyboard::kCapacity;
-// A deadline is kept by waking this much before it and looking, without sleeping, until it has
-// come: a process that wakes from a sleep gets the processor some time later, up to a
-// millisecond on a loaded machine; this one has it when the deadline comes.
-constexpr std::chrono::milliseconds kFinalApproach{2};
 // The room in the keyboard queue that a break check needs before it reads.
 constexpr std::size_t kCheckRoom = console::Keyboard::kCapacity / 4;
 
@@ -207,9 +203,7 @@ void TerminalEvents::run(Keyboard& keyboard, std::optional<Nanos> deadline, Unti
                                   pollfd{signals_.read_fd(), POLLIN, 0},
                                   pollfd{timer_fd_, POLLIN, 0}};
         std::optional<timespec> timeout;
-        if (end && clock_.now() >= epoch_ + hold_.real_time(*end) - kFinalApproach)
-            timeout = timespec{};  // the last stretch: look, never sleep
-        else if (timer_fd_ >= 0)
+        if (timer_fd_ >= 0)
             arm_timer(at);
         else if (at)
             timeout = to_timespec(*at - clock_.now());
@@ -227,11 +221,11 @@ void TerminalEvents::run(Keyboard& keyboard, std::optional<Nanos> deadline, Unti
     }
 }
 
-// The last stretch before the deadline or the decoder's timeout, whichever is first.
+// The deadline or the decoder's timeout, whichever is first.
 std::optional<std::chrono::steady_clock::time_point> TerminalEvents::wake_at(
     std::optional<Nanos> deadline) const {
     std::optional<Steady::time_point> until;
-    if (deadline) until = epoch_ + hold_.real_time(*deadline) - kFinalApproach;
+    if (deadline) until = epoch_ + hold_.real_time(*deadline);
     const auto settle = settle_at();
     if (settle && (!until || *settle < *until)) until = settle;
     return until;
@@ -272,7 +266,10 @@ void TerminalEvents::take_typed(Keyboard& keyboard, Look look) {
     const std::size_t room = Keyboard::kCapacity - std::min(keyboard.size(), Keyboard::kCapacity);
     const bool read = look == Look::wait || room >= kCheckRoom;
     if (read && input_open_ && readable()) read_input(keyboard, std::max<std::size_t>(room, 1));
-    settle(keyboard);
+    // A break check comes with every key taken: it reads the clock only where the decoder holds
+    // part of a key (a lone Esc while the game prints on), not for every key of a paste, whose
+    // own timeout waits settle.
+    if (look == Look::wait || decoder_.pending()) settle(keyboard);
     if (protocol_due_ && actions_.keyboard_protocol) {
         protocol_due_ = false;
         actions_.keyboard_protocol();

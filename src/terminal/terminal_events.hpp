@@ -2,8 +2,8 @@
 // ppoll() on the terminal, the signal pipe and a timer until a byte, a signal or the deadline
 // comes, then the bytes go through the key decoder into the keyboard and signals become their
 // effects. Reading on the game's own thread, rather than handing keys over from a thread of
-// their own, saves a thread wake-up on every key. Never spins but in a deadline's last 2 ms:
-// without a deadline or a half-read sequence it waits without a timeout.
+// their own, saves a thread wake-up on every key. Never spins: without a deadline or a
+// half-read sequence it waits without a timeout.
 //
 // Typed bytes are read as soon as the game looks: in every wait, and at every break check while
 // it prints (a poll() that finds nothing costs next to nothing), a read at a time of as much as
@@ -19,9 +19,10 @@
 // first byte came, however long the decoder then holds it to tell a lone Esc from a sequence.
 //
 // Deadlines are kept by a timerfd in the poll set: a poll() timeout gets the kernel's own slack
-// (0.1 % of it, 0.5 % when niced: 3 ms on a 3 s pause), a timer none. It goes off 2 ms early,
-// and the wait looks without sleeping for the rest, so that a pause ends at its tick edge
-// however long a loaded machine takes to give a woken process the processor.
+// (0.1 % of it, 0.5 % when niced: 3 ms on a 3 s pause), a timer none. The wait sleeps until
+// the timer goes off at the deadline itself: a woken process gets the processor within
+// microseconds but on a very busy machine, and a pause is then still inside its last tick but
+// for a pause that began within that wake-up after an edge (bench_pause_length).
 #pragma once
 
 #include <poll.h>

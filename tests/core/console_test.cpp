@@ -79,6 +79,32 @@ TEST(ReadLine, StopsAt255CharactersButStillEdits) {
     EXPECT_EQ(rig.row(4), std::string(16, 'k') + "z");
 }
 
+// A paste far past the line's end: the rest goes at once, up to the first key that still edits
+// the line, which edits it as ever.
+TEST(ReadLine, PastAFullLineOnlyTheKeysThatEditItCount) {
+    struct Case {
+        const char* name;
+        KeyEvent key;
+        std::string line;
+    } cases[] = {
+        {"Backspace", kBackspace, std::string(254, 'k') + "z"},
+        {"Left", KeyEvent::special(extended::kLeft), std::string(254, 'k') + "z"},
+        {"Esc", kEsc, "zzyy"},
+        {"Enter", kEnter, std::string(255, 'k')},
+    };
+    for (const Case& c : cases) {
+        Rig rig;
+        type(rig.keyboard, std::string(3000, 'k'));
+        rig.keyboard.push(KeyEvent::special(extended::kF1));
+        type(rig.keyboard, std::string(1000, 'k'));
+        rig.keyboard.push(c.key);
+        type(rig.keyboard, "zz");
+        if (c.key == kEsc) type(rig.keyboard, "yy");
+        rig.keyboard.push(kEnter);
+        EXPECT_EQ(rig.console.read_line(""), c.line) << c.name;
+    }
+}
+
 TEST(ReadLine, EscErasesAcrossTheRowBoundaryBackToTheQuestionMark) {
     Rig rig;
     type(rig.keyboard, std::string(90, 'w'));

@@ -54,6 +54,21 @@ TEST(LineEditor, KeyTable) {
     }
 }
 
+// What read_line drops at once past a full line is exactly what the editor would ignore there,
+// key by key: every code and every key without character.
+TEST(LineEditor, IgnoredWhenFullIsWhatAFullLineIgnores) {
+    const std::string full(LineEditor::kMaxLength, 'f');
+    for (int code = 0; code < 256; ++code) {
+        for (const KeyEvent key : {KeyEvent::character(static_cast<std::uint8_t>(code)),
+                                   KeyEvent::special(static_cast<std::uint8_t>(code))}) {
+            LineEditor editor{full};
+            const bool ignored = edit_line(editor, key).kind == EditResult::Kind::ignored;
+            EXPECT_EQ(ignored_when_full(key), ignored)
+                << "code " << int(key.code) << " extended " << int(key.extended);
+        }
+    }
+}
+
 TEST(FirstField, Table) {
     struct Case {
         std::string line, field;

@@ -13,7 +13,7 @@ paste_lines.txt 100,000 characters of lines ended by CR, for a bracketed paste
 None of it may end the game or move it on, so that the game is known to be at the same prompt
 afterwards: no Ctrl-\\ (the break key), and nothing that the game takes for Enter (CR, the
 keypad's Enter ESC O M, U+266A, whose code page 437 byte is 13, and LF, which is Enter inside
-the bracketed pastes that the storm's own start markers open). Pasted lines start with
+the bracketed pastes that the storm's own start markers open), and no kitty key report. Pasted lines start with
 "#" and have no capital letters, so that no line of them is a command.
 """
 import random
@@ -23,8 +23,11 @@ import sys
 PASTE_SIZE = 100_000
 
 # Bytes sequences that would be Enter or the break key: CR, LF (Enter in a paste), Ctrl-\, SS3 M
-# with any parameters or intermediates, and the UTF-8 form of the code page 437 glyph of 13.
-FORBIDDEN = re.compile(rb"[\r\n\x1c]|\x1bO[\x20-\x3f]*M|\xe2\x99\xaa")
+# with any parameters or intermediates, the UTF-8 form of the code page 437 glyph of 13, and
+# every kitty key report (CSI code;modifiers u), which the decoder reads whether or not the
+# protocol was turned on: among them are Enter (13, 57414) and the break (Ctrl+\ as 92;5,
+# Ctrl+Alt+\ as 92;23, Ctrl+4, Ctrl+Pause), which a random storm does come to write.
+FORBIDDEN = re.compile(rb"[\r\n\x1c]|\x1bO[\x20-\x3f]*M|\xe2\x99\xaa|\x1b\[[0-9;:]*u")
 
 
 def cleaned(data: bytes) -> bytes:

@@ -54,6 +54,40 @@ TEST(Capabilities, FromTheEnvironmentAndTheOption) {
     }
 }
 
+// REP only where it was seen to work: xterm and tmux; not where a terminal borrows xterm's name
+// without being known to take it, nor in GNU screen, nor on the Linux console.
+TEST(Capabilities, RepeatOnlyWhereKnown) {
+    const auto none = std::nullopt;
+    const auto tmux = "/tmp/tmux-0/default,1,0";
+    const auto sty = "1234.pts-0.host";
+    struct Case {
+        Environment env;
+        bool repeats;
+    } cases[] = {
+        {{"xterm-256color"}, true},
+        {{"xterm"}, true},
+        {{"xterm", none, none, none, "1"}, true},  // no colour, but REP all the same
+        {{"xterm-kitty"}, false},
+        {{"xterm-256color", "truecolor", none, none, none, "7600"}, false},  // VTE
+        {{"tmux-256color", none, tmux}, true},
+        {{"screen", none, tmux}, true},
+        {{"xterm-256color", none, tmux}, true},  // inside tmux, whatever TERM says
+        {{"screen", none, none, sty}, false},
+        {{"xterm-256color", none, none, sty}, false},
+        {{"screen", none, tmux, sty}, false},
+        {{"screen-256color-bce"}, false},
+        {{"linux"}, false},
+        {{"vte-256color"}, false},
+        {{"rxvt-unicode-256color"}, false},
+        {{"dumb"}, false},
+        {{none}, false},
+    };
+    for (const Case& c : cases) {
+        const std::string what(c.env.term.value_or("(no TERM)"));
+        EXPECT_EQ(detect_capabilities(c.env, std::nullopt).repeats, c.repeats) << what;
+    }
+}
+
 TEST(Capabilities, ColourModesByName) {
     using enum ColourMode;
     EXPECT_EQ(colour_mode_named("mono"), mono);

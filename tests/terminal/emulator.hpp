@@ -9,9 +9,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/cp437.hpp"
@@ -57,6 +59,10 @@ struct Quirks {
     bool erases_in_colour = true;  // false: erase and scroll blank in the default colours
     bool newline_returns = true;   // LF returns the carriage too, as through a pty's ONLCR
     bool utf8 = true;              // false: every byte is a character of its own
+    // REP repeats the glyph just written, as tmux takes it: only an ASCII glyph, and only
+    // right after it (tmux forgets it at any other byte); here it must also stay inside the
+    // line. Without it, REP fails the test.
+    bool repeats = false;
 };
 
 class Emulator {
@@ -120,13 +126,17 @@ class Emulator {
 
     void feed(std::string_view bytes) {
         moved_visible_ = drew_visible_ = false;
-        // A few bytes go out in one write and show at once: no flicker to avoid there. (The
-        // renderer allows 16 bytes of drawing, then the cursor's own move of up to 8.)
-        small_update_ = bytes.size() <= 24;
+        // What goes out in one write and is read at once shows at once: no flicker to avoid.
+        small_update_ = bytes.size() <= kShownAtOnce;
         std::size_t i = 0;
         while (i < bytes.size()) {
             const auto b = static_cast<unsigned char>(bytes[i]);
+            const bool follows_glyph = std::exchange(just_written_, false);
             if (b == 0x1B) {
+                if (follows_glyph)
+                    repeatable_ = last_glyph_;
+                else
+                    repeatable_.reset();
                 i = control_sequence(bytes, i);
             } else if (b == '\r') {
                 column_ = 0;
@@ -204,6 +214,8 @@ class Emulator {
     }
 
     void put(char32_t c) {
+        just_written_ = true;
+        last_glyph_ = c;
         if (visible_ && moved_visible_ && !small_update_) drew_visible_ = true;
         if (wrap_) {
             wrap_ = false;
@@ -311,6 +323,20 @@ class Emulator {
             case 'm':
                 sgr(params);
                 break;
+            case 'b': {  // REP
+                const int n = param(0, 1);
+                if (!quirks_.repeats)
+                    ADD_FAILURE() << "REP on a terminal without it";
+                else if (!repeatable_)
+                    ADD_FAILURE() << "REP not right after a glyph";
+                else if (*repeatable_ < 0x20 || *repeatable_ > 0x7E)
+                    ADD_FAILURE() << "REP of a glyph other than ASCII";
+                else if (wrap_ || column_ + n > width_)
+                    ADD_FAILURE() << "REP past the right margin";
+                else
+                    for (int k = 0; k < n; ++k) put(*repeatable_);
+                break;
+            }
             default:
                 ADD_FAILURE() << "unknown control sequence " << text.substr(1);
         }
@@ -368,6 +394,9 @@ class Emulator {
     bool bold_ = false, reverse_ = false;
     bool visible_ = true;
     bool moved_visible_ = false, drew_visible_ = false, small_update_ = false;
+    bool just_written_ = false;  // the byte before was a glyph's last
+    char32_t last_glyph_ = 0;
+    std::optional<char32_t> repeatable_;  // what a REP in the sequence at hand repeats
 };
 
 // What must be true of the terminal once a frame is rendered for `target`: every cell of the

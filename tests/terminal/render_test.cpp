@@ -210,6 +210,66 @@ TEST(Render, ColoursInTheOtherModesAreTheNearestPaletteEntriesOrTheExactRgb) {
               "\x1b[0;38;2;170;0;0;48;2;170;170;170my");
 }
 
+// Where the terminal takes REP, a run of one ASCII glyph is the glyph and one REP, which stops
+// at the last cell that needs writing and never reaches past column 80; a glyph that is more
+// than one byte on the way out, or a run too short to gain, is written out; a terminal not known
+// to take REP gets the glyphs.
+TEST(Render, RunsOfOneGlyphAreRepeatedWhereTheTerminalTakesRep) {
+    const Colour grey{7, 0, false}, cyan{3, 0, false};
+    const posix::Charset latin1 = posix::Charset::named("ISO-8859-1").value();
+    struct Case {
+        std::string_view what;
+        int column;
+        std::string text;
+        bool repeats;
+        posix::Charset charset;
+        std::string bytes;  // from (1, 1), light grey on black known
+    } cases[] = {
+        {"a rule of 58 dashes", 1, std::string(58, '-'), true, {}, "-\x1b[57b"},
+        {"the same where REP is not known",
+         1,
+         std::string(58, '-'),
+         false,
+         {},
+         std::string(58, '-')},
+        {"to the last column", 11, std::string(70, '='), true, {}, "\x1b[10C=\x1b[69b"},
+        {"five cost what REP does", 1, "xxxxx", true, {}, "xxxxx"},
+        {"six gain", 1, "yyyyyy", true, {}, "y\x1b[5b"},
+        {"a run inside a line of text", 1, "ab-----------cd", true, {}, "ab-\x1b[10bcd"},
+        {"a box rule is three bytes of UTF-8",
+         1,
+         std::string(10, '\xC4'),
+         true,
+         {},
+         [] {
+             std::string s;
+             for (int i = 0; i < 10; ++i) s += "\xE2\x94\x80";
+             return s;
+         }()},
+        {"in Latin-1 a glyph beyond ASCII is still not repeated", 1, std::string(10, '\x84'), true,
+         latin1, std::string(10, '\xE4')},
+    };
+    for (const Case& c : cases) {
+        Frame prev = blank_frame();
+        Frame next = prev;
+        put_text(next, 1, c.column, c.text, grey);
+        TerminalState state{true, grey, true, 1, 1, false};
+        Target target = target_of(80, 25, {.repeats = c.repeats});
+        target.charset = c.charset;
+        EXPECT_EQ(render(prev, next, state, target), c.bytes) << c.what;
+    }
+    // Only the cells that need it: an unchanged end of the run is not written again, and a run
+    // in another colour is another glyph.
+    Frame prev = blank_frame();
+    put_text(prev, 1, 31, std::string(30, '-'), grey);
+    Frame next = prev;
+    put_text(next, 1, 1, std::string(40, '-'), grey);
+    put_text(next, 1, 41, std::string(20, '-'), cyan);
+    TerminalState state{true, grey, true, 1, 1, false};
+    EXPECT_EQ(render(prev, next, state, target_of(80, 25, {.repeats = true})),
+              "-\x1b[29b\x1b[10C\x1b[36m-\x1b[19b");
+}
+
 // Without colour, a colour is sent only as the attributes that stand for it, and only when they
 // change: reverse video for a coloured background, bold for the bright colours and red.
 TEST(Render, MonoSendsAttributesAndNoColour) {
@@ -457,26 +517,39 @@ TEST(Render, CursorMovesAreShort) {
     EXPECT_EQ(render(prev, next, state), "#\x1b[4H#");
 }
 
-TEST(Render, VisibleCursorIsHiddenWhileDrawingElsewhere) {
+TEST(Render, VisibleCursorIsHiddenWhileDrawingElsewhereOnlyWhereItCouldBeSeenMoving) {
     Frame prev = blank_frame();
     prev.cursor_visible = true;
     prev.cursor_row = 20;
     prev.cursor_column = 5;
     Shown s = show(prev);
 
+    // A frame that reaches the terminal in one read is shown at once: the cursor is not hidden.
     Frame next = prev;
     put_text(next, 3, 10, "kauempana"_cp437, {10, 0, false});
     std::string bytes = render(prev, next, s.state);
-    EXPECT_TRUE(bytes.starts_with("\x1b[?25l")) << bytes;
-    EXPECT_TRUE(bytes.ends_with("\x1b[?25h")) << bytes;
+    EXPECT_EQ(bytes.find("\x1b[?25"), std::string::npos) << bytes;
     s.term.feed(bytes);
     expect_shows(s.term, next, s.state, "drawn elsewhere");
 
+    // A bigger one, which the terminal may show in parts, is drawn with the cursor hidden.
+    Frame big = next;
+    for (int r = 1; r <= 19; ++r)
+        for (int c = 1; c <= kColumns; ++c)
+            big.cells[r - 1][c - 1] = Cell{static_cast<std::uint8_t>('a' + (r * c) % 26),
+                                           Colour{static_cast<std::uint8_t>(1 + c % 15), 0, false}};
+    bytes = render(next, big, s.state);
+    EXPECT_GT(bytes.size(), kShownAtOnce);
+    EXPECT_TRUE(bytes.starts_with("\x1b[?25l")) << bytes.substr(0, 20);
+    EXPECT_TRUE(bytes.ends_with("\x1b[?25h")) << bytes.substr(bytes.size() - 20);
+    s.term.feed(bytes);
+    expect_shows(s.term, big, s.state, "drawn elsewhere, big");
+
     // A cursor that only moves is moved shown; one that goes away is hidden, and comes back.
-    Frame moved = next;
+    Frame moved = big;
     moved.cursor_row = 21;
     moved.cursor_column = 1;
-    EXPECT_EQ(render(next, moved, s.state), "\r\n");
+    EXPECT_EQ(render(big, moved, s.state), "\r\n");
     Frame hidden = moved;
     hidden.cursor_visible = false;
     EXPECT_EQ(render(moved, hidden, s.state), "\x1b[?25l");
@@ -589,6 +662,12 @@ class FrameMaker {
         int c = static_cast<int>(rng_() % kColumns);
         const int length = 1 + static_cast<int>(rng_() % 30);
         const Colour col = colour();
+        if (rng_() % 4 == 0) {  // a run of one glyph, as a rule, often to the end of the row
+            const std::uint8_t ch = "-= x\xC4"[rng_() % 5];
+            const int end = rng_() % 2 ? kColumns : std::min(kColumns, c + 3 + length);
+            for (; c < end; ++c) f.cells[r][c] = Cell{ch, col};
+            return;
+        }
         for (int k = 0; k < length && c < kColumns; ++k, ++c) {
             const unsigned pick = rng_() % 20;
             const std::uint8_t ch = pick == 0   ? static_cast<std::uint8_t>(rng_() % 32)
@@ -642,6 +721,15 @@ std::vector<Kind> every_kind() {
         {"truecolor", target_of(80, 25, {ColourMode::truecolor, true}), {}},
         {"mono", target_of(80, 25, {ColourMode::mono, false}), {.erases_in_colour = false}},
         {"Latin-1", Target{{80, 25}, {}, latin1}, {.utf8 = false}},
+        {"xterm with REP",
+         target_of(80, 25, {.repeats = true}, LineFeedEffect::returns),
+         {.repeats = true}},
+        {"90x24 with REP",
+         target_of(90, 24, {.repeats = true}),
+         {.scroll_sequences = false, .repeats = true}},
+        {"Latin-1 with REP",
+         Target{{80, 25}, {.repeats = true}, latin1},
+         {.utf8 = false, .repeats = true}},
     };
 }
 

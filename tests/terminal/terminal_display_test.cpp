@@ -58,10 +58,16 @@ class ResizingDisplay final : public console::Display {
           display_(
               output_, [this] { return size_; }, [] { ADD_FAILURE() << "output lost"; }) {}
 
+    // Resized now and then between a frame and its flush too, which shows the frame then.
     void present(const Frame& frame) override {
         if (rng_() % 25 == 0) resize();
         display_.present(frame);
-        check(frame, "frame " + std::to_string(frames_++));
+        presented_ = frame;
+        if (rng_() % 25 == 0) resize();
+    }
+    void flush() override {
+        display_.flush();
+        check(presented_, "frame " + std::to_string(frames_++));
     }
 
     int resizes() const { return resizes_; }
@@ -121,8 +127,46 @@ class ResizingDisplay final : public console::Display {
     TerminalSize size_{80, 25};
     Emulator term_{80, 25, testing::Quirks{.scroll_sequences = false}};
     TerminalDisplay display_;
+    Frame presented_{};
     int frames_ = 0, resizes_ = 0, notices_ = 0;
 };
+
+// What the game draws between two waits goes out at the flush, all of it, in one piece: the
+// cursor shown at the last frame's place, not hidden and shown around a small batch.
+TEST(TerminalDisplay, FramesGoOutAtTheFlush) {
+    Pipe pipe;
+    posix::Output output(pipe.write_end());
+    TerminalDisplay display(
+        output,
+        [] {
+            return TerminalSize{80, 25};
+        },
+        [] { ADD_FAILURE() << "output lost"; });
+    Emulator term(80, 25);
+    Frame frame;
+    frame.cursor_visible = true;
+    display.present(frame);
+    display.flush();
+    term.feed(pipe.drain());
+    for (const std::string_view line : {"Olet kotikadullasi.", "A) Pihalle", "COMMAND [A,X]? "}) {
+        for (std::size_t i = 0; i < line.size(); ++i)
+            frame.cells[frame.cursor_row - 1][i] =
+                console::Cell{static_cast<std::uint8_t>(line[i])};
+        frame.cursor_column = static_cast<int>(line.size()) + 1;
+        display.present(frame);
+        EXPECT_EQ(pipe.drain(), "") << "before the flush: " << line;
+        if (line.starts_with("COMMAND")) break;
+        ++frame.cursor_row;
+        frame.cursor_column = 1;
+    }
+    display.flush();
+    const std::string batch = pipe.drain();
+    EXPECT_EQ(batch.find("\x1b[?25"), std::string::npos) << batch;
+    term.feed(batch);
+    testing::expect_shows(term, frame, TerminalState{}, Target{{80, 25}, {}, {}}, "the batch");
+    display.flush();
+    EXPECT_EQ(pipe.drain(), "") << "a flush with nothing presented";
+}
 
 TEST(TerminalDisplay, ResizedAtAnyMomentOfAGameItRepaintsExactly) {
     const std::string script = "xy" + walkthrough::keys() + "A\r";

@@ -284,7 +284,7 @@ struct VirtualTime {
 // The game is held for the first second of a 1.2 s pause (a terminal too small to show it):
 // the game's time stands still meanwhile, the pause then runs its 1.2 s, and the rest of it is
 // slept, not spent looking at the clock. Bookkeeping that forgets the time held would take the
-// pause's end for past and look through its last second without sleeping.
+// pause's end for past and end it a second early.
 TEST_F(PipeTerminal, ThePauseAfterAHoldIsSleptAndLastsItsGameTime) {
     VirtualTime time;
     const auto start = time.now;
@@ -302,8 +302,8 @@ TEST_F(PipeTerminal, ThePauseAfterAHoldIsSleptAndLastsItsGameTime) {
     EXPECT_GE(events->now() - game_start, 1200ms);
     EXPECT_GE(time.now - start, 2200ms);
     EXPECT_LT(time.now - start, 2210ms);
-    // Only the last 2 ms before the deadline are looked through: 200 looks of 10 us.
-    EXPECT_LE(time.looks, 250);
+    // Slept to its end: never a look without sleeping, not even in its last milliseconds.
+    EXPECT_EQ(time.looks, 0);
     EXPECT_GE(time.sleeps, 2000);
 }
 
