@@ -304,6 +304,27 @@ describe('the page', () => {
         }
     });
 
+    it('takes the first of the browser\'s preferred languages that the game speaks, else Finnish', async () => {
+        // As LANGUAGE's list on a terminal: one the game does not speak is passed over.
+        for (const {languages, expected} of [
+            {languages: ['sv-SE', 'en-GB', 'fi'], expected: 'en'},
+            {languages: ['de', 'FI-fi'], expected: 'fi'},
+            {languages: ['sv-SE', 'de'], expected: 'fi'},
+        ]) {
+            const rig = await openSite({locale: languages[0]});
+            try {
+                await rig.context.addInitScript((list) => {
+                    Object.defineProperty(Navigator.prototype, 'languages', {get: () => list});
+                }, languages);
+                await rig.page.goto(rig.url);
+                assert.equal(await rig.page.evaluate(() => document.documentElement.lang), expected,
+                             languages.join(','));
+            } finally {
+                await rig.close();
+            }
+        }
+    });
+
     it('fills its room by whole multiples of its pixels where little is lost, else as it fits', async () => {
         // The room is the viewport less 16 pixels of margins across and 120 down (the header, the
         // bar and the gaps), and less a scroll bar's gutter where there is one.
