@@ -61,6 +61,10 @@ struct Environment {
 //   TERM vt[0-9]*, ansi*, sun*, mach*, pcansi*, cygwin*: descriptions without bce
 //   mono           reverse video is no background colour: an erase fills with the default
 //
+// Where erases fill with the default colour, the game's black is still drawn as black (SGR 40
+// or its 256-colour and direct forms), never as the default background: that is the theme's,
+// white on a light one, and nothing in the environment tells which.
+//
 // REP: on xterm (TERM xterm*, whose terminfo entries have "rep") and in tmux (TMUX set, STY
 // not), where it was tried: tmux repeats only an ASCII glyph and only right after it was
 // written, clamped at the right margin, and so the renderer uses it. Not where a TERM of xterm*
