@@ -14,7 +14,9 @@ namespace {
 
 using console::literals::operator""_cp437;
 
-bool set_flag(bool Options::*flag, Options& o) {
+// The setter of an option without a value: it turns `flag` on.
+template <bool Options::*flag>
+bool set_flag(Options& o, std::string_view) {
     o.*flag = true;
     return true;
 }
@@ -27,7 +29,7 @@ constexpr std::array kOptions = {
             "plain text in reading order, for pipes, transcripts and screen readers (also "
             "when TERM is dumb or unset, or when output is not a terminal)"_cp437},
            {},
-           [](Options& o, std::string_view) { return set_flag(&Options::plain, o); }},
+           set_flag<&Options::plain>},
     Option{{"--charset"}, {"NIMI"_cp437, "NAME"_cp437},
            {"päätteen merkistö (oletus: lokaalin)"_cp437,
             "the terminal's character set (default: the locale's)"_cp437},
@@ -76,15 +78,15 @@ constexpr std::array kOptions = {
             "wait for a key after the game has ended, so that its last picture is seen (in "
             "a window that closes with the game)"_cp437},
            {},
-           [](Options& o, std::string_view) { return set_flag(&Options::wait_at_end, o); }},
+           set_flag<&Options::wait_at_end>},
     Option{{"-h", "--help"}, {},
            {"näytä tämä ohje ja lopeta"_cp437, "show this help and exit"_cp437},
            {},
-           [](Options& o, std::string_view) { return set_flag(&Options::help, o); }},
+           set_flag<&Options::help>},
     Option{{"-V", "--version"}, {},
            {"näytä versio ja lopeta"_cp437, "show the version and exit"_cp437},
            {},
-           [](Options& o, std::string_view) { return set_flag(&Options::version, o); }},
+           set_flag<&Options::version>},
 };
 // clang-format on
 
