@@ -173,9 +173,7 @@ function writeScreenText() {
     const nodes = [];
     let text = '';
     for (let r = 0; r < 25; r++) {
-        let row = '';
-        for (let c = 0; c < 80; c++) row += glyphs[cells[r * 80 + c] & 0xff];
-        row = row.replace(/ +$/, '');
+        const row = cellText(r * 80, r * 80 + 80).replace(/ +$/, '');
         if (r > 0) text += '\n';
         if (!SEPARATOR.test(row)) {
             text += row;
@@ -201,6 +199,14 @@ function cellColour(colour, against) {
     return `rgb(${readable(colour, against).join(' ')})`;
 }
 
+// The characters of cells[from, to).
+function cellText(from, to) {
+    return Array.from({length: to - from}, (_, i) => glyphs[cells[from + i] & 0xff]).join('');
+}
+
+// A cell the text view leaves out at a row's ends: a byte up to 32 (the blank) on black.
+const blankCell = (cell) => (cell & 0xff) <= 32 && (cell >> 12 & 7) === 0;
+
 function writeTextView() {
     if (document.documentElement.dataset.view !== 'text') return;
     const lines = [];
@@ -209,10 +215,10 @@ function writeTextView() {
         const at = r * 80;
         const cursorHere = cursor.visible && cursor.row - 1 === r ? cursor.column - 1 : -1;
         let end = 80;
-        while (end > 0 && (cells[at + end - 1] & 0xff) <= 32 && (cells[at + end - 1] >> 12 & 7) === 0) end--;
+        while (end > 0 && blankCell(cells[at + end - 1])) end--;
         let start = 0;
-        while (start < end && (cells[at + start] & 0xff) <= 32 && (cells[at + start] >> 12 & 7) === 0) start++;
-        const text = Array.from({length: end - start}, (_, i) => glyphs[cells[at + start + i] & 0xff]).join('');
+        while (start < end && blankCell(cells[at + start])) start++;
+        const text = cellText(at + start, at + end);
         if (end === 0 && cursorHere < 0) {
             gap = lines.length > 0;
             continue;
@@ -234,7 +240,7 @@ function writeTextView() {
             while (run < last && (cells[at + run] >> 8 & 0x7f) === attribute && run !== cursorHere) run++;
             if (run === c) run++;  // the cursor's cell alone
             const span = document.createElement('span');
-            span.textContent = Array.from({length: run - c}, (_, i) => glyphs[cells[at + c + i] & 0xff]).join('');
+            span.textContent = cellText(at + c, at + run);
             const background = attribute >> 4 & 7;
             span.style.color = cellColour(attribute & 15, background);
             if (background) span.style.backgroundColor = `rgb(${PALETTE[background].join(' ')})`;

@@ -67,6 +67,11 @@ self.addEventListener('activate', (event) => {
     event.waitUntil(self.clients.claim().then(prune));
 });
 
+// What the cache NAME holds for REQUEST, or nothing (no such cache).
+async function keptIn(name, request, options) {
+    return (await caches.has(name)) && await (await caches.open(name)).match(request, options);
+}
+
 async function versionOf(clientId) {
     if (!clientId) return null;
     if (pageVersions.has(clientId)) return pageVersions.get(clientId);
@@ -96,8 +101,7 @@ self.addEventListener('fetch', (event) => {
         const url = new URL(request.url);
         const page = url.pathname === new URL(scope()).pathname ? new URL('index.html', scope()) : url;
         event.respondWith((async () => {
-            const kept = (await caches.has(CACHE)) &&
-                         await (await caches.open(CACHE)).match(page, {ignoreSearch: true});
+            const kept = await keptIn(CACHE, page, {ignoreSearch: true});
             if (!kept) return fetch(request);
             if (event.resultingClientId) event.waitUntil(remember(event.resultingClientId, CACHE).then(prune));
             return kept;
@@ -106,8 +110,7 @@ self.addEventListener('fetch', (event) => {
     }
     event.respondWith((async () => {
         const version = (await versionOf(event.clientId)) ?? CACHE;
-        const kept = (await caches.has(version)) &&
-                     await (await caches.open(version)).match(request, {ignoreSearch: true, ignoreVary: true});
+        const kept = await keptIn(version, request, {ignoreSearch: true, ignoreVary: true});
         return kept || fetch(request);
     })());
 });

@@ -366,8 +366,9 @@ class Painter {
         int n = 0;  // up to the last of the run that needs writing
         for (int k = column + 1; k <= kColumns && same(next_.at(row, k)); ++k)
             if (!looks_same(had[k - 1], next_.at(row, k))) n = k - column;
+        if (n == 0) return 0;
         const std::string sequence = csi(n, 'b');
-        if (n == 0 || sequence.size() >= static_cast<std::size_t>(n)) return 0;
+        if (sequence.size() >= static_cast<std::size_t>(n)) return 0;
         out_ += sequence;
         state_.column += n;
         if (state_.column > kColumns) state_.cursor_known = false;

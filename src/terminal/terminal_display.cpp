@@ -37,10 +37,11 @@ void TerminalDisplay::present(const Frame& frame) {
     if (output_.dead() || too_small() || full_) return;  // drawn whole at the flush
     TerminalState state = state_;
     state.cursor_visible = false;
-    batch_ += render(without_cursor(drawn_), without_cursor(frame), state, target_);
+    Frame next = without_cursor(frame);
+    batch_ += render(drawn_, next, state, target_);
     state.cursor_visible = state_.cursor_visible;
     state_ = state;
-    drawn_ = frame;
+    drawn_ = next;
     if (batch_.size() > kMostHeld) flush();
 }
 
@@ -81,7 +82,7 @@ void TerminalDisplay::flush() {
         batch_.clear();
         state_ = state;
     }
-    drawn_ = shown_;
+    drawn_ = without_cursor(shown_);
     if (!output_.flush()) report_lost();
 }
 

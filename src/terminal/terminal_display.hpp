@@ -55,7 +55,7 @@ class TerminalDisplay final : public console::Display {
     bool notice_shown_ = false;
     bool lost_reported_ = false;
     Frame shown_{};
-    Frame drawn_{};          // the frame the batch draws, or the last one written
+    Frame drawn_{};          // the frame the batch draws, or the last one written, cursor hidden
     std::string batch_;      // the changes of the frames presented since the last flush
     bool pending_ = false;   // a frame was presented since
     TerminalState state_{};  // after the batch, but for the cursor's visibility: as written

@@ -107,26 +107,19 @@ bool TerminalEvents::await_keyboard_protocol(Keyboard& keyboard,
     const auto until = clock_.now() + timeout;
     query_open_ = true;
     attributes_due_ = true;
-    asked_at_ = Steady::now();
+    asked_at_ = clock_.now();
     decoder_.expect_answer();
-    for (;;) {
-        if (protocol_due_) {
-            protocol_due_ = false;  // the caller turns the protocol on itself
-            return true;
-        }
-        if (!query_open_ || !input_open_) return false;
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - clock_.now());
-        if (left.count() <= 0) return false;  // the question stays open: see note_replies()
-        pollfd fd{in_fd_, POLLIN, 0};
-        const int ready = ::poll(&fd, 1, static_cast<int>(left.count()));
-        if (ready < 0 && errno != EINTR) return false;
-        if (ready > 0) read_input(keyboard, Keyboard::kCapacity);
-    }
+    // Unanswered at `until`, the question stays open: see note_replies().
+    drain_while(keyboard, [&]() -> std::optional<Steady::time_point> {
+        if (protocol_due_ || !query_open_) return std::nullopt;
+        return until;
+    });
+    return std::exchange(protocol_due_, false);  // the caller turns the protocol on itself
 }
 
 void TerminalEvents::end_input(Keyboard& keyboard, const std::function<bool()>& ask_attributes) {
     if (!input_is_terminal_) return;
-    const auto now = Steady::now();
+    const auto now = clock_.now();
     // Only an end that came soon after the question waits: a terminal that has not answered in
     // twice kLateAnswer is a silent one, not waited for at every end.
     const auto answer_by =
@@ -141,8 +134,8 @@ void TerminalEvents::end_input(Keyboard& keyboard, const std::function<bool()>& 
     attributes_due_ = true;
     decoder_.expect_answer();
     const auto answer_again_by =
-        Steady::now() + std::clamp<std::chrono::nanoseconds>(4 * *round_trip_, kLateAnswer,
-                                                             KeyDecoder::kAnswerTimeout);
+        clock_.now() + std::clamp<std::chrono::nanoseconds>(4 * *round_trip_, kLateAnswer,
+                                                            KeyDecoder::kAnswerTimeout);
     drain_while(keyboard, [&]() -> std::optional<Steady::time_point> {
         if (attributes_due_) return answer_again_by;
         return std::nullopt;
@@ -158,10 +151,11 @@ void TerminalEvents::drain_while(
         if (input_open_ && readable()) read_input(keyboard, kReadSize);
         const auto until = awaited();
         if (!until || !input_open_) return;
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(*until - Steady::now());
-        if (left.count() <= 0) return;
+        const auto left = *until - clock_.now();
+        if (left <= Steady::duration::zero()) return;
         pollfd fd{in_fd_, POLLIN, 0};
-        if (::poll(&fd, 1, static_cast<int>(left.count())) < 0 && errno != EINTR) return;
+        const timespec timeout = to_timespec(left);
+        if (clock_.sleep(&fd, 1, &timeout) < 0 && errno != EINTR) return;
     }
 }
 
@@ -334,7 +328,7 @@ void TerminalEvents::note_replies() {
     const TerminalReplies replies = decoder_.take_replies();
     if (replies.device_attributes && attributes_due_) {
         attributes_due_ = false;
-        if (!round_trip_ && asked_at_) round_trip_ = Steady::now() - *asked_at_;
+        if (!round_trip_ && asked_at_) round_trip_ = clock_.now() - *asked_at_;
     }
     if (!query_open_) return;
     if (replies.keyboard_flags) protocol_due_ = true;

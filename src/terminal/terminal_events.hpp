@@ -49,10 +49,10 @@ using posix::Charset;
 using posix::SignalPipe;
 using posix::SignalsSeen;
 
-// Where the time comes from, and the one call that sleeps (ppoll() on the terminal, the
-// signal pipe and the timer): the system's, or a test's virtual time, in which a test sees
-// how the waits sleep without sleeping itself (the timer is armed with the virtual time points
-// then, and the test's sleep does not wait for it).
+// Where the time comes from, and the one call that sleeps (ppoll(): on the terminal, the
+// signal pipe and the timer in a wait, on the terminal alone for an answer): the system's, or a
+// test's virtual time, in which a test sees how the waits sleep without sleeping itself (the timer
+// is armed with the virtual time points then, and the test's sleep does not wait for it).
 struct TerminalClock {
     std::function<std::chrono::steady_clock::time_point()> now = std::chrono::steady_clock::now;
     std::function<int(pollfd* fds, nfds_t count, const timespec* timeout)> sleep =
