@@ -25,11 +25,15 @@ if(HARKIMUS_DEBIAN_DOCS)
                     WORKING_DIRECTORY ${PROJECT_BINARY_DIR} COMMAND_ERROR_IS_FATAL ANY)")
 endif()
 
-# The manual page compressed, as Debian's policy asks, without gzip's time stamp so that the
-# same sources give the same package.
-install(CODE "execute_process(COMMAND gzip -9nc ${PROJECT_BINARY_DIR}/harkimus.6
-                              OUTPUT_FILE ${PROJECT_BINARY_DIR}/harkimus.6.gz
-                              COMMAND_ERROR_IS_FATAL ANY)")
+# Compresses SOURCE to OUTPUT at install, as Debian's policy asks of manual pages and
+# documentation, without gzip's time stamp so that the same sources give the same package.
+function(harkimus_gzip_at_install source output)
+  install(CODE "execute_process(COMMAND gzip -9nc ${source} OUTPUT_FILE ${output}
+                                COMMAND_ERROR_IS_FATAL ANY)")
+endfunction()
+
+# The manual page compressed.
+harkimus_gzip_at_install(${PROJECT_BINARY_DIR}/harkimus.6 ${PROJECT_BINARY_DIR}/harkimus.6.gz)
 install(FILES ${PROJECT_BINARY_DIR}/harkimus.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/harkimus.desktop
@@ -77,14 +81,11 @@ if(HARKIMUS_DEBIAN_DOCS)
                   OUTPUT_VARIABLE HARKIMUS_RELEASE_DATE_RFC2822 OUTPUT_STRIP_TRAILING_WHITESPACE
                   COMMAND_ERROR_IS_FATAL ANY)
   configure_file(${CMAKE_CURRENT_LIST_DIR}/changelog.in ${PROJECT_BINARY_DIR}/changelog @ONLY)
-  install(CODE "execute_process(COMMAND gzip -9nc ${PROJECT_BINARY_DIR}/changelog
-                                OUTPUT_FILE ${PROJECT_BINARY_DIR}/changelog.gz
-                                COMMAND_ERROR_IS_FATAL ANY)")
+  harkimus_gzip_at_install(${PROJECT_BINARY_DIR}/changelog ${PROJECT_BINARY_DIR}/changelog.gz)
   # Beside them a short README for the package instead of the developers' one, and the
-  # project's changelog, compressed as Debian's policy asks of documentation.
-  install(CODE "execute_process(COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/CHANGELOG.md
-                                OUTPUT_FILE ${PROJECT_BINARY_DIR}/CHANGELOG.md.gz
-                                COMMAND_ERROR_IS_FATAL ANY)")
+  # project's changelog, compressed.
+  harkimus_gzip_at_install(${PROJECT_SOURCE_DIR}/CHANGELOG.md
+                           ${PROJECT_BINARY_DIR}/CHANGELOG.md.gz)
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${PROJECT_BINARY_DIR}/changelog.gz
                 ${PROJECT_BINARY_DIR}/CHANGELOG.md.gz ${CMAKE_CURRENT_LIST_DIR}/README.Debian
           DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -17,6 +17,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import local_sshd  # noqa: E402
+from checks import check, failures  # noqa: E402
 
 IDLE = 3  # seconds: short, so that the test does not wait long
 TIMEOUT = 120  # for any one screen, on a machine busy with other builds
@@ -34,16 +35,6 @@ NOTICES = [
     f"Mitään ei näppäilty {IDLE} s aikana, joten peli päättyi.".encode(),
     f"Nothing was typed for {IDLE} s, so the game has ended.".encode(),
 ]
-
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAIL:", message)
-    return condition
-
 
 def idle_player_is_ended(server):
     player = local_sshd.Player(server)

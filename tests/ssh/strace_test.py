@@ -17,6 +17,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from checks import check, failures  # noqa: E402
+
 TIMEOUT = 120
 
 # What a client may send over SSH (AcceptEnv LANG LC_*): a locale named by a path, one that
@@ -40,16 +43,6 @@ FORBIDDEN = re.compile(
     r"sendto|sendmsg|unlink|unlinkat|rename|renameat2?|mkdir|mkdirat|rmdir|creat|truncate|"
     r"ftruncate|chmod|fchmod|fchmodat|chown|fchown|lchown|fchownat|link|linkat|symlink|"
     r"symlinkat|mknod|mknodat|utimensat|ptrace|kill|tgkill|memfd_create|mount|chroot)\(")
-
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAIL:", message)
-    return condition
-
 
 def calls(log_dir):
     """Every traced call, (pid, text), from strace -ff's files."""
