@@ -16,17 +16,22 @@ const story::Language& choose_language(std::optional<std::string_view> option,
                                        const LocaleEnvironment& environment) {
     if (option)
         if (const story::Language* asked = story::find_language(*option)) return *asked;
-    std::string_view list = environment.language.value_or("");
+    std::string_view locale = "C";
+    for (const auto& variable : {environment.lc_all, environment.lc_messages, environment.lang}) {
+        if (variable && !variable->empty()) {
+            locale = *variable;
+            break;
+        }
+    }
+    // The C locale's messages are POSIX's own: LANGUAGE does not change them.
+    std::string_view list =
+        locale == "C" || locale == "POSIX" ? "" : environment.language.value_or("");
     while (!list.empty()) {
         const std::size_t colon = list.find(':');
         if (const story::Language* found = language_of_tag(list.substr(0, colon))) return *found;
         list.remove_prefix(colon == std::string_view::npos ? list.size() : colon + 1);
     }
-    for (const auto& variable : {environment.lc_all, environment.lc_messages, environment.lang}) {
-        if (!variable || variable->empty()) continue;
-        const story::Language* found = language_of_tag(*variable);
-        return found ? *found : story::default_language();
-    }
+    if (const story::Language* found = language_of_tag(locale)) return *found;
     return story::default_language();
 }
 

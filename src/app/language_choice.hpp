@@ -18,12 +18,12 @@ struct LocaleEnvironment {
 // for C and POSIX, which name none.
 const story::Language* language_of_tag(std::string_view tag);
 
-// `option` (--lang) when given. Else the first entry of LANGUAGE, a colon-separated list of
-// preferences, that names a language the game speaks: the others are passed over, as gettext
-// does. Else the language of the messages' locale, which is the first of LC_ALL, LC_MESSAGES
-// and LANG that is set and not empty, when the game speaks it. Else the default, Finnish: for
-// C, POSIX, nothing set, or a language the game does not speak. (LANGUAGE counts even where the
-// locale is C, unlike in gettext, so that LANGUAGE=en alone asks for English.)
+// `option` (--lang) when given. Else, as gettext has it: the messages' locale is the first of
+// LC_ALL, LC_MESSAGES and LANG that is set and not empty, and C when none is. Unless that locale
+// is C or POSIX, the first entry of LANGUAGE, a colon-separated list of preferences, that names
+// a language the game speaks: the others are passed over. Else the language of the messages'
+// locale when the game speaks it. Else the default, Finnish: for C, POSIX, nothing set, or a
+// language the game does not speak. (Like glibc, C.UTF-8 does not count as C here.)
 const story::Language& choose_language(std::optional<std::string_view> option,
                                        const LocaleEnvironment& environment);
 

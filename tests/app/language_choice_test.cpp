@@ -21,7 +21,6 @@ TEST(LanguageChoice, FromTheLocaleInTheUsualOrder) {
         {{}, {.lang = "en_US.UTF-8"}, "en"},
         {{}, {.lc_all = "en_GB.UTF-8"}, "en"},
         {{}, {.lc_messages = "en"}, "en"},
-        {{}, {.language = "en"}, "en"},
         {{}, {.lang = "fi_FI.ISO-8859-15@euro"}, "fi"},
         {{}, {.lang = "EN_us"}, "en"},
         // LANGUAGE first, then LC_ALL, LC_MESSAGES, LANG.
@@ -31,12 +30,20 @@ TEST(LanguageChoice, FromTheLocaleInTheUsualOrder) {
         {{}, {.lc_messages = "en_US.UTF-8", .lang = "fi_FI.UTF-8"}, "en"},
         // Set but empty is unset.
         {{}, {.language = "", .lc_all = "", .lang = "en_US.UTF-8"}, "en"},
-        // LANGUAGE counts even under the C locale, so that LANGUAGE=en alone asks for English.
-        {{}, {.language = "en", .lc_all = "C"}, "en"},
+        // As in gettext, LANGUAGE counts only where the messages' locale is not C: not under
+        // C or POSIX, nor with nothing set, whichever variable names the C locale...
+        {{}, {.language = "en"}, "fi"},
+        {{}, {.language = "en", .lc_all = "C"}, "fi"},
+        {{}, {.language = "en", .lc_all = "POSIX", .lang = "fi_FI.UTF-8"}, "fi"},
+        {{}, {.language = "en", .lc_all = "C", .lang = "en_US.UTF-8"}, "fi"},
+        {{}, {.language = "en", .lc_messages = "C", .lang = "fi_FI.UTF-8"}, "fi"},
+        // ... and C.UTF-8, which is not C to glibc, lets it count.
+        {{}, {.language = "en", .lang = "C.UTF-8"}, "en"},
+        {{}, {.language = "en", .lc_all = "", .lang = "C"}, "fi"},
         // A language the game does not speak is passed over in LANGUAGE's list...
-        {{}, {.language = "sv:en:fi"}, "en"},
+        {{}, {.language = "sv:en:fi", .lang = "fi_FI.UTF-8"}, "en"},
         {{}, {.language = "sv_SE:de", .lang = "en_US.UTF-8"}, "en"},
-        {{}, {.language = "::en"}, "en"},
+        {{}, {.language = "::en", .lang = "C.UTF-8"}, "en"},
         // ... and elsewhere gives the default, without looking further.
         {{}, {.lc_all = "sv_SE.UTF-8", .lang = "en_US.UTF-8"}, "fi"},
         {{}, {.lang = "de_DE.UTF-8"}, "fi"},

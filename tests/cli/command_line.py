@@ -19,9 +19,11 @@ CASES = [
     ({"LANG": "en_US.UTF-8"}, ["--plain"], 0, ENGLISH_TITLE, 0),
     ({"LC_ALL": "en_GB.UTF-8"}, ["--plain"], 0, ENGLISH_TITLE, 0),
     ({"LC_MESSAGES": "en_US.UTF-8", "LANG": "fi_FI.UTF-8"}, ["--plain"], 0, ENGLISH_TITLE, 0),
-    ({"LANGUAGE": "en"}, ["--plain"], 0, ENGLISH_TITLE, 0),
     ({"LANG": "fi_FI.UTF-8", "LANGUAGE": "en:fi"}, ["--plain"], 0, ENGLISH_TITLE, 0),
-    ({"LANGUAGE": "sv:en"}, ["--plain"], 0, ENGLISH_TITLE, 0),
+    ({"LANG": "C.UTF-8", "LANGUAGE": "sv:en"}, ["--plain"], 0, ENGLISH_TITLE, 0),
+    # LANGUAGE is passed over under the C locale, as gettext programs pass it over.
+    ({"LANGUAGE": "en"}, ["--plain"], 0, FINNISH_TITLE, 0),
+    ({"LC_ALL": "C", "LANGUAGE": "en"}, ["--help"], 0, "Käyttö: harkimus [VALITSIN]", 0),
     ({"LC_ALL": "C", "LANG": "en_US.UTF-8"}, ["--plain"], 0, FINNISH_TITLE, 0),
     ({"LANG": "POSIX"}, ["--plain"], 0, FINNISH_TITLE, 0),
     ({"LANG": "sv_SE.UTF-8"}, ["--plain"], 0, FINNISH_TITLE, 0),
