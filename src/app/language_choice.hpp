@@ -2,7 +2,9 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "story/language.hpp"
 
@@ -26,5 +28,12 @@ const story::Language* language_of_tag(std::string_view tag);
 // language the game does not speak. (Like glibc, C.UTF-8 does not count as C here.)
 const story::Language& choose_language(std::optional<std::string_view> option,
                                        const LocaleEnvironment& environment);
+
+// The locales, in UTF-8, in which the C library may say its own words (strerror) in `language`,
+// the likeliest first: the messages' locale where it is of that language ("fi_FI" of
+// "fi_FI.ISO-8859-15@euro"), then the language's code with itself as the country ("fi_FI").
+// Whichever is installed serves; where none is, the C library's words stay English.
+std::vector<std::string> system_locales(const story::Language& language,
+                                        const LocaleEnvironment& environment);
 
 }  // namespace app

@@ -8,7 +8,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <optional>
 #include <string>
@@ -21,6 +20,7 @@
 #include "engine/game_state.hpp"
 #include "plain/plain.hpp"
 #include "posix/charset.hpp"
+#include "posix/system_error.hpp"
 #include "story/messages.hpp"
 #include "story/story.hpp"
 #include "terminal/terminal.hpp"
@@ -64,9 +64,17 @@ void say_error(std::string_view cp437, const posix::Charset& charset) {
 }
 
 // Start-up and the game, on the terminal or as plain text.
-int run(const app::ParseResult& parsed, const story::Language& language) {
+int run(const app::ParseResult& parsed, const story::Language& language,
+        const app::LocaleEnvironment& locale) {
     const posix::CharsetChoice charset = posix::charset_for_run(parsed.options.charset);
     const story::Messages& words = *language.messages;
+    // The output failed: said in the game's language, the C library's reason too where the
+    // system has it in that language.
+    const auto cannot_write = [&](int error) {
+        const std::string why = console::utf8_to_cp437(
+            posix::system_error_text(error, app::system_locales(language, locale)));
+        say_error(story::fill(words.cannot_write, {why}), charset.charset);
+    };
     if (parsed.error) {
         say_error(app::error_message(*parsed.error, language), charset.charset);
         return 2;
@@ -80,8 +88,7 @@ int run(const app::ParseResult& parsed, const story::Language& language) {
             charset.charset);
         if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
         // A full disk, a closed descriptor: said, since the answer itself went nowhere.
-        const int why = errno != 0 ? errno : EIO;
-        say_error(story::fill(words.cannot_write, {std::strerror(why)}), charset.charset);
+        cannot_write(errno != 0 ? errno : EIO);
         return 1;
     }
 
@@ -96,7 +103,7 @@ int run(const app::ParseResult& parsed, const story::Language& language) {
     const app::FrontEnd front_end =
         app::choose_front_end(parsed.options, environment("TERM"), ::isatty(STDOUT_FILENO) == 1);
     if (front_end == app::FrontEnd::plain)
-        return plain::run_plain(STDIN_FILENO, STDOUT_FILENO, charset.charset, game);
+        return plain::run_plain(STDIN_FILENO, STDOUT_FILENO, charset.charset, game, cannot_write);
     return terminal::run_on_terminal(
         STDIN_FILENO, STDOUT_FILENO, charset.charset, game,
         {parsed.options.colours, &language,
@@ -111,13 +118,13 @@ int main(int argc, char** argv) {
     hold_standard_descriptors();
     const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     const app::ParseResult parsed = app::parse_options(arguments);
-    const story::Language& language =
-        app::choose_language(parsed.options.language, {.language = environment("LANGUAGE"),
-                                                       .lc_all = environment("LC_ALL"),
-                                                       .lc_messages = environment("LC_MESSAGES"),
-                                                       .lang = environment("LANG")});
+    const app::LocaleEnvironment locale = {.language = environment("LANGUAGE"),
+                                           .lc_all = environment("LC_ALL"),
+                                           .lc_messages = environment("LC_MESSAGES"),
+                                           .lang = environment("LANG")};
+    const story::Language& language = app::choose_language(parsed.options.language, locale);
     try {
-        return run(parsed, language);
+        return run(parsed, language, locale);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "harkimus: %s\n", error.what());
     } catch (...) {

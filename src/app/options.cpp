@@ -131,6 +131,20 @@ std::string help_entry(const Option& option, const story::Language& language) {
     return entry;
 }
 
+// The language that `arguments` ask for with --lang, wherever it stands among them: the error
+// that stops the parsing before it is still said in that language.
+std::optional<std::string> language_asked(std::span<const std::string_view> arguments) {
+    for (std::size_t i = 0; i < arguments.size() && arguments[i] != "--"; ++i) {
+        std::string_view code;
+        if (arguments[i].starts_with("--lang="))
+            code = arguments[i].substr(7);
+        else if (arguments[i] == "--lang" && i + 1 < arguments.size())
+            code = arguments[++i];
+        if (story::find_language(code)) return std::string(code);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::span<const Option> option_table() {
@@ -154,9 +168,10 @@ std::optional<std::chrono::seconds> parse_duration(std::string_view text) {
 
 ParseResult parse_options(std::span<const std::string_view> arguments) {
     ParseResult result;
-    const auto fail = [&result](ParseError::Kind kind, std::string_view subject,
-                                const Option* option = nullptr) {
+    const auto fail = [&result, arguments](ParseError::Kind kind, std::string_view subject,
+                                           const Option* option = nullptr) {
         result.error = ParseError{kind, std::string(subject), option};
+        if (!result.options.language) result.options.language = language_asked(arguments);
         return result;
     };
     bool options_ended = false;

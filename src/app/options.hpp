@@ -57,7 +57,9 @@ struct ParseError {
 };
 
 struct ParseResult {
-    Options options;  // what was understood, up to the error if there is one
+    // What was understood, up to the error if there is one; after an error, still the language
+    // that --lang asks for further on, so that the error is said in it.
+    Options options;
     std::optional<ParseError> error = {};
 };
 

@@ -3,8 +3,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 #include "plain/plain_events.hpp"
 #include "plain/plain_text.hpp"
@@ -24,7 +22,8 @@ class NoDisplay final : public console::Display {
 }  // namespace
 
 int run_plain(int in_fd, int out_fd, const posix::Charset& charset,
-              const std::function<void(console::Console&)>& game) {
+              const std::function<void(console::Console&)>& game,
+              const std::function<void(int error)>& write_failed) {
     // Descriptors 0-2 are held at start-up (a closed one reads as /dev/null), so the signal
     // pipe can never take the place of the input or the output.
     const bool interactive = ::isatty(in_fd) == 1;
@@ -61,7 +60,7 @@ int run_plain(int in_fd, int out_fd, const posix::Charset& charset,
     // start ends the game as a normal end; any other failure (a full disk) is an error.
     const int error = output.error();
     if (error != 0 && error != EPIPE && error != EBADF) {
-        std::fprintf(stderr, "harkimus: cannot write the output: %s\n", std::strerror(error));
+        write_failed(error);
         return 1;
     }
     return status;

@@ -17,8 +17,11 @@ namespace plain {
 
 // Runs `game` with input from in_fd and output to out_fd, converted by `charset`; returns the
 // exit status. The game ends by throwing console::ProgramEnd (end_program); any other exception
-// is rethrown after the signal handlers have been put back.
+// is rethrown after the signal handlers have been put back. An output that failed otherwise
+// than by going away (a full disk) makes the status 1, and `write_failed` is told its errno
+// value, to say so in the game's words.
 int run_plain(int in_fd, int out_fd, const posix::Charset& charset,
-              const std::function<void(console::Console&)>& game);
+              const std::function<void(console::Console&)>& game,
+              const std::function<void(int error)>& write_failed);
 
 }  // namespace plain

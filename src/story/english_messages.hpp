@@ -21,9 +21,9 @@ inline constexpr Messages kEnglishMessages{
         "  Backspace or Left arrow erases a character, Esc the whole line.\n"
         "  Ctrl-\\ is the break key: it ends the game at once (Ctrl-4 sends the same\n"
         "  byte where \\ needs AltGr). Ctrl-C is an ordinary key here."_cp437,
-.typed_past_end = "Keys typed past the end: the game drops every key it has read when it ends,\n"
-                  "so none is given back to the shell; keys typed after it has stopped reading\n"
-                  "reach the shell, as with any program."_cp437,
+.typed_past_end = "Keys typed ahead at the end: any key the game has already read when it ends is\n"
+                  "dropped, never passed to the shell; keys typed after it has stopped reading go\n"
+                  "to the shell, as with any program."_cp437,
 .exit_status = "Exit status: 0 when the game ends, by the game or by the break key; 1 when\n"
                "--help or --version cannot write, or the game cannot start; 2 for an option\n"
                "not understood."_cp437,
@@ -48,10 +48,10 @@ inline constexpr Messages kEnglishMessages{
 .idle_end = "Nothing was typed for {}, so the game has ended."_cp437,
 
 .size_notice = {{
-    {"Please make the terminal at least 80x24 characters (now\u00A0{})."_cp437,
-     "The game goes on once it is large enough."_cp437,
+    {"Please make the terminal window at least 80x24 characters (now\u00A0{})."_cp437,
+     "The game carries on once the terminal is large enough."_cp437,
      "To quit, press Ctrl-\\ or Ctrl-4."_cp437},
-    {"The window is too small ({}), 80x24 is needed."_cp437, "Quit: Ctrl-\\ or Ctrl-4."_cp437, ""},
+    {"The terminal window is too small ({}); 80x24 is needed."_cp437, "Quit: Ctrl-\\ or Ctrl-4."_cp437, ""},
     {"Needs 80x24."_cp437, "Quit: Ctrl-\\"_cp437, ""},
 }},
 };

@@ -11,18 +11,20 @@
 namespace terminal {
 namespace {
 
-// One wording of the notice: its sentences in each language, the default first.
+// One wording of the notice: its sentences in each language, the run's first.
 using Wording = std::vector<std::vector<std::string>>;
 
 // From the fullest to the shortest, as each language's table has them (story/messages.hpp).
 // `now` is the size as "70x20".
-std::vector<Wording> wordings(const std::string& now) {
-    const std::span<const story::Language> languages = story::languages();
-    std::vector<Wording> all(languages.front().messages->size_notice.size());
+std::vector<Wording> wordings(const std::string& now, const story::Language& first) {
+    std::vector<const story::Language*> languages = {&first};
+    for (const story::Language& language : story::languages())
+        if (&language != &first) languages.push_back(&language);
+    std::vector<Wording> all(first.messages->size_notice.size());
     for (std::size_t w = 0; w < all.size(); ++w) {
-        for (const story::Language& language : languages) {
+        for (const story::Language* language : languages) {
             std::vector<std::string>& sentences = all[w].emplace_back();
-            for (std::string_view sentence : language.messages->size_notice[w])
+            for (std::string_view sentence : language->messages->size_notice[w])
                 if (!sentence.empty()) sentences.push_back(story::fill(sentence, {now}));
         }
     }
@@ -70,7 +72,7 @@ std::vector<std::string> wrap_words(std::string_view text, std::size_t width) {
     return lines;
 }
 
-std::vector<std::string> size_notice_lines(TerminalSize size) {
+std::vector<std::string> size_notice_lines(TerminalSize size, const story::Language* first) {
     const auto width = static_cast<std::size_t>(std::max(size.columns, 0));
     const auto rows = static_cast<std::size_t>(std::max(size.rows, 0));
     const std::string now = std::to_string(size.columns) + "x" + std::to_string(size.rows);
@@ -80,7 +82,7 @@ std::vector<std::string> size_notice_lines(TerminalSize size) {
         for (const auto& block : blocks) lines += block.size();
         return lines <= rows;
     };
-    for (const Wording& w : wordings(now)) {
+    for (const Wording& w : wordings(now, first ? *first : story::default_language())) {
         for (const bool line_each : {true, false}) {
             blocks.clear();
             for (const std::vector<std::string>& sentences : w)
@@ -99,12 +101,13 @@ std::vector<std::string> size_notice_lines(TerminalSize size) {
     return lines;
 }
 
-std::string size_notice(TerminalSize size, const posix::Charset& charset) {
+std::string size_notice(TerminalSize size, const posix::Charset& charset,
+                        const story::Language* first) {
     std::string bytes;
     bytes += kSgrReset;
     bytes += kHideCursor;
     bytes += kEraseScreen;
-    const std::vector<std::string> lines = size_notice_lines(size);
+    const std::vector<std::string> lines = size_notice_lines(size, first);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].empty()) continue;
         bytes += cursor_position(static_cast<int>(i) + 1, 1);

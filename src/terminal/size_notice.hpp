@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "posix/charset.hpp"
+#include "story/language.hpp"
 #include "terminal/viewport.hpp"
 
 namespace terminal {
@@ -17,14 +18,17 @@ namespace terminal {
 // line is cut.
 std::vector<std::string> wrap_words(std::string_view text, std::size_t width);
 
-// The notice's lines (code page 437) for a terminal of `size`: the Finnish text, an empty line
-// where there is room, then the English one (each language's, the default first). The fullest
-// wording that fits whole is chosen, each sentence on a line of its own where the height allows,
-// else run together; on a terminal too small for even the shortest one, its first lines.
-std::vector<std::string> size_notice_lines(TerminalSize size);
+// The notice's lines (code page 437) for a terminal of `size`: the text of `first` (the run's
+// language; null: the default), an empty line where there is room, then each other language's,
+// in the order of story::languages(). The fullest wording that fits whole is chosen, each
+// sentence on a line of its own where the height allows, else run together; on a terminal too
+// small for even the shortest one, its first lines.
+std::vector<std::string> size_notice_lines(TerminalSize size,
+                                           const story::Language* first = nullptr);
 
 // The bytes that show the notice on a terminal of `size`, on an erased screen with the cursor
 // hidden, in the terminal's charset.
-std::string size_notice(TerminalSize size, const posix::Charset& charset = {});
+std::string size_notice(TerminalSize size, const posix::Charset& charset = {},
+                        const story::Language* first = nullptr);
 
 }  // namespace terminal

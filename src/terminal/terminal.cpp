@@ -144,6 +144,7 @@ class TerminalRun {
     console::Keyboard& keyboard() { return keyboard_; }
     console::EventSource& events() { return events_; }
     console::Display& display() { return display_; }
+    void set_language(const story::Language* language) { display_.set_language(language); }
 
   private:
     void arm_crash() {
@@ -222,6 +223,7 @@ int run_on_terminal(int in_fd, int out_fd, const posix::Charset& charset,
                              variable("STY"), variable("NO_COLOR"), variable("VTE_VERSION")},
                             options.colours);
     TerminalRun run(in_fd, out_fd, capabilities, charset);
+    run.set_language(options.language);
     console::Console console(run.keyboard(), run.events(), run.display());
     try {
         game(console);

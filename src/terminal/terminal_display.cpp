@@ -56,7 +56,7 @@ void TerminalDisplay::flush() {
         return;
     }
     if (too_small()) {
-        if (!notice_shown_) output_.queue(size_notice(target_.size, target_.charset));
+        if (!notice_shown_) output_.queue(size_notice(target_.size, target_.charset, language_));
         notice_shown_ = true;
         full_ = true;
         batch_.clear();
@@ -103,7 +103,7 @@ std::pair<int, int> TerminalDisplay::cursor_on_terminal() const {
 
 int TerminalDisplay::lowest_row_on_terminal() const {
     const int rows = picture_rows(target_.size);
-    if (rows == 0) return static_cast<int>(size_notice_lines(target_.size).size());
+    if (rows == 0) return static_cast<int>(size_notice_lines(target_.size, language_).size());
     return std::max(lowest_drawn_row(shown_) - first_shown_row(shown_, rows) + 1, 0);
 }
 

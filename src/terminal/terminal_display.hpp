@@ -31,6 +31,8 @@ class TerminalDisplay final : public console::Display {
 
     // What a line feed does on the way out, once the session has set the terminal's modes.
     void set_line_feed(LineFeedEffect line_feed) { target_.line_feed = line_feed; }
+    // The run's language, which the size notice speaks first (null: the default).
+    void set_language(const story::Language* language) { language_ = language; }
 
     TerminalSize size() const { return target_.size; }
     bool too_small() const { return picture_rows(target_.size) == 0; }
@@ -51,6 +53,7 @@ class TerminalDisplay final : public console::Display {
     std::function<TerminalSize()> query_size_;
     std::function<void()> lost_;
     Target target_;
+    const story::Language* language_ = nullptr;
     bool full_ = true;  // the next paint is a full one
     bool notice_shown_ = false;
     bool lost_reported_ = false;

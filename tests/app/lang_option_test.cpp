@@ -1,7 +1,10 @@
 // --lang: the codes of the story's languages, and nothing else.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/options.hpp"
@@ -31,6 +34,25 @@ TEST(LangOption, AnythingElseIsAnErrorThatNamesTheCodes) {
     }
     // A missing code does not take the next option for one.
     EXPECT_EQ(parse({"--lang", "--plain"}).error, "option --lang takes one of fi, en");
+}
+
+// The error that stops the parsing is said in the language asked for after it, too.
+TEST(LangOption, AnErrorBeforeItStillGetsItsLanguage) {
+    const std::pair<std::vector<std::string_view>, std::optional<std::string>> cases[] = {
+        {{"--bogus", "--lang", "en"}, "en"},
+        {{"--plain=yes", "--colors", "256", "--lang=en"}, "en"},
+        {{"extra", "--lang", "fi"}, "fi"},
+        {{"--colors", "many", "--lang", "en"}, "en"},
+        // Only a code the game speaks, and never after "--", where no option is.
+        {{"--bogus", "--lang", "sv"}, std::nullopt},
+        {{"--bogus", "--lang"}, std::nullopt},
+        {{"--bogus", "--", "--lang", "en"}, std::nullopt},
+    };
+    for (const auto& [arguments, want] : cases) {
+        const ParseResult result = parse_options(arguments);
+        EXPECT_TRUE(result.error.has_value()) << arguments.front();
+        EXPECT_EQ(result.options.language, want) << arguments.front();
+    }
 }
 
 TEST(LangOption, HelpNamesIt) {

@@ -295,10 +295,11 @@ TEST(Options, ErrorsInTheRunsLanguage) {
     const std::pair<std::vector<std::string_view>, std::string_view> cases[] = {
         {{"--nope"}, "tuntematon valitsin --nope (katso --help)"_cp437},
         {{"peli"},
-         "ylimääräinen sana \"peli\": harkimus ottaa vain valitsimia (katso --help)"_cp437},
-        {{"--plain=1"}, "valitsin --plain ei ota arvoa"_cp437},
-        {{"--colours", "8"}, "valitsimen --colours arvo on mono, 16, 256 tai truecolor"_cp437},
-        {{"--lang", "sv"}, "valitsimen --lang arvo on jokin näistä: fi, en"_cp437},
+         "ylimääräinen sana \"peli\": harkimus hyväksyy vain valitsimia (katso --help)"_cp437},
+        {{"--plain=1"}, "valitsin --plain ei salli arvoa"_cp437},
+        {{"--colours", "8"},
+         "valitsimen --colours arvon pitää olla mono, 16, 256 tai truecolor"_cp437},
+        {{"--lang", "sv"}, "valitsimen --lang arvon pitää olla jokin näistä: fi, en"_cp437},
     };
     for (const auto& [arguments, want] : cases) {
         const ParseResult r = parse_options(arguments);

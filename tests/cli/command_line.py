@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """The real binary's command line and locale, one run a row: the language the locale picks
-(played as plain text), --help in the language chosen, "--", and --help/--version writing to a
-full disk.
+(played as plain text), --help in the language chosen, "--", and --help, --version and plain
+mode writing to a full disk.
 
     command_line.py BINARY
 """
 import os
 import subprocess
 import sys
+import tempfile
 
 FINNISH_TITLE = "Harkimus ja rintaliivit"
 ENGLISH_TITLE = "Harkimus and the Bra"
@@ -68,19 +69,47 @@ def main(binary):
             failures.append(f"{what}: the output lacks {want!r}: {r.stdout[:300]!r}")
         if r.stderr.count(b"\n") != error_lines:
             failures.append(f"{what}: standard error reads {r.stderr!r}")
-    # A full disk: one line on standard error, status 1, in either language.
-    for option in ("--help", "--version"):
-        for env in ({}, {"LANG": "en_US.UTF-8"}):
-            with open("/dev/full", "wb") as full:
-                r = run(binary, env, [option], stdout=full)
-            what = f"{env} harkimus {option} >/dev/full"
-            if r.returncode != 1:
-                failures.append(f"{what}: status {r.returncode}, not 1")
-            if r.stderr.count(b"\n") != 1 or not r.stderr.startswith(b"harkimus: "):
-                failures.append(f"{what}: standard error reads {r.stderr!r}")
+    # A full disk, for --help, --version and plain mode alike: one line on standard error in the
+    # game's language, status 1. The C library's reason is in that language too where the
+    # system has its locale (built here with localedef, and found through LOCPATH), else the C
+    # locale's English.
+    runs = len(CASES)
+    with tempfile.TemporaryDirectory() as locales:
+        finnish_locale = subprocess.run(
+            ["localedef", "-i", "fi_FI", "-f", "UTF-8", os.path.join(locales, "fi_FI.UTF-8")],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
+        if not finnish_locale:
+            print("note: localedef could not build fi_FI.UTF-8; the reason in Finnish is not tried")
+        full_disk = [
+            ({}, "vakiotulosteeseen ei voi kirjoittaa: No space left on device"),
+            ({"LANG": "en_US.UTF-8"}, "cannot write to standard output: No space left on device"),
+            ({"LANG": "fi_FI.UTF-8", "LOCPATH": "/nonexistent"},
+             "vakiotulosteeseen ei voi kirjoittaa: No space left on device"),
+        ]
+        if finnish_locale:
+            full_disk += [
+                ({"LOCPATH": locales},
+                 "vakiotulosteeseen ei voi kirjoittaa: Laitteella ei ole tilaa jäljellä"),
+                ({"LC_ALL": "fi_FI.ISO-8859-1", "LOCPATH": locales},
+                 "vakiotulosteeseen ei voi kirjoittaa: Laitteella ei ole tilaa jäljellä"),
+                ({"LOCPATH": locales, "LANG": "fi_FI.UTF-8"}, None),  # --lang en below
+            ]
+        for option in ("--help", "--version", "--plain"):
+            for env, line in full_disk:
+                arguments = [option] if line else [option, "--lang", "en"]
+                line = line or "cannot write to standard output: No space left on device"
+                with open("/dev/full", "wb") as full:
+                    r = run(binary, env, arguments, stdout=full)
+                runs += 1
+                what = f"{env} harkimus {' '.join(arguments)} >/dev/full"
+                if r.returncode != 1:
+                    failures.append(f"{what}: status {r.returncode}, not 1")
+                charset = "latin-1" if "ISO-8859-1" in env.get("LC_ALL", "") else "utf-8"
+                if r.stderr != f"harkimus: {line}\n".encode(charset):
+                    failures.append(f"{what}: standard error reads {r.stderr!r}")
     for failure in failures:
         print("FAIL", failure)
-    print(f"{len(CASES) + 4} runs, {len(failures)} failures")
+    print(f"{runs} runs, {len(failures)} failures")
     return 1 if failures else 0
 
 

@@ -106,11 +106,24 @@ scenario_notice_at_20x5() {
     E2E_COLUMNS=20 E2E_ROWS=5 e2e_start
     # shellcheck disable=SC1003 # (a backslash, no escaped quote)
     wait_for "the shortest notice" plain_screen_is 'Tarvitaan 80x24.
-Lopetus: Ctrl-4
+Lopeta: Ctrl-4
 
 Needs 80x24.
 Quit: Ctrl-\'
     cursor_visible && fail "the cursor is shown over the notice"
+    keys -H 1c
+    expect_clean_exit
+}
+
+# With --lang en the notice speaks English first: the player need not read past the Finnish.
+scenario_notice_in_english_first() {
+    E2E_COMMAND="'$BINARY' --lang en" E2E_COLUMNS=20 E2E_ROWS=5 e2e_start command
+    # shellcheck disable=SC1003 # (a backslash, no escaped quote)
+    wait_for "the shortest notice, English first" plain_screen_is 'Needs 80x24.
+Quit: Ctrl-\
+
+Tarvitaan 80x24.
+Lopeta: Ctrl-4'
     keys -H 1c
     expect_clean_exit
 }

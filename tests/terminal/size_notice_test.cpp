@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -33,11 +34,14 @@ std::vector<std::string> wordings(TerminalSize size) {
     return {
         text("Suurenna pääteikkuna vähintään 80x24 merkin kokoiseksi (nyt"_cp437) + "\xFF" + now +
             "). Peli jatkuu, kun ikkuna on tarpeeksi suuri. Lopeta painamalla Ctrl-\\ tai "
-            "Ctrl-4. Please make the terminal at least 80x24 characters (now\xFF" +
-            now + "). The game goes on once it is large enough. To quit, press Ctrl-\\ or Ctrl-4.",
-        "Ikkuna on liian pieni (" + now + "), tarvitaan 80x24. Lopetus: Ctrl-\\ tai Ctrl-4. " +
-            "The window is too small (" + now + "), 80x24 is needed. Quit: Ctrl-\\ or Ctrl-4.",
-        "Tarvitaan 80x24. Lopetus: Ctrl-4 Needs 80x24. Quit: Ctrl-\\",
+            "Ctrl-4. Please make the terminal window at least 80x24 characters (now\xFF" +
+            now +
+            "). The game carries on once the terminal is large enough. To quit, press Ctrl-\\ "
+            "or Ctrl-4.",
+        "Ikkuna on liian pieni (" + now + "), tarvitaan 80x24. Lopeta: Ctrl-\\ tai Ctrl-4. " +
+            "The terminal window is too small (" + now + "); 80x24 is needed. Quit: Ctrl-\\ or " +
+            "Ctrl-4.",
+        "Tarvitaan 80x24. Lopeta: Ctrl-4 Needs 80x24. Quit: Ctrl-\\",
     };
 }
 
@@ -47,17 +51,42 @@ TEST(SizeNotice, FullWordingEachSentenceOnItsOwnLineWithAnEmptyLineBetween) {
         "Peli jatkuu, kun ikkuna on tarpeeksi suuri.",
         "Lopeta painamalla Ctrl-\\ tai Ctrl-4.",
         "",
-        "Please make the terminal at least 80x24 characters (now\xFF"
+        "Please make the terminal window at least 80x24 characters (now\xFF"
         "79x25).",
-        "The game goes on once it is large enough.",
+        "The game carries on once the terminal is large enough.",
         "To quit, press Ctrl-\\ or Ctrl-4.",
     };
     EXPECT_EQ(size_notice_lines({79, 25}), want);
 }
 
+// The run's language comes first, so that an English player does not read past the Finnish;
+// the lines are the same ones, only the blocks change places.
+TEST(SizeNotice, TheRunsLanguageFirst) {
+    const story::Language* english = story::find_language("en");
+    EXPECT_EQ(size_notice_lines({20, 5}, english),
+              (std::vector<std::string>{"Needs 80x24.", "Quit: Ctrl-\\", "", "Tarvitaan 80x24.",
+                                        "Lopeta: Ctrl-4"}));
+    for (const TerminalSize size :
+         {TerminalSize{79, 25}, TerminalSize{40, 12}, TerminalSize{30, 8}}) {
+        SCOPED_TRACE(std::to_string(size.columns) + "x" + std::to_string(size.rows));
+        const std::vector<std::string> finnish_first = size_notice_lines(size);
+        EXPECT_EQ(size_notice_lines(size, story::find_language("fi")), finnish_first);
+        // Finnish, an empty line, English: turned round, English, an empty line, Finnish.
+        const auto gap = std::find(finnish_first.begin(), finnish_first.end(), "");
+        ASSERT_NE(gap, finnish_first.end());
+        std::vector<std::string> want(gap + 1, finnish_first.end());
+        want.emplace_back();
+        want.insert(want.end(), finnish_first.begin(), gap);
+        EXPECT_EQ(size_notice_lines(size, english), want);
+    }
+    EXPECT_NE(size_notice({70, 20}, {}, english).find("Please make"), std::string::npos);
+    EXPECT_LT(size_notice({70, 20}, {}, english).find("Please make"),
+              size_notice({70, 20}, {}, english).find("Suurenna"));
+}
+
 TEST(SizeNotice, SmallTerminalsGetShorterWordingsWithBothLanguagesWhole) {
     EXPECT_EQ(size_notice_lines({20, 5}),
-              (std::vector<std::string>{"Tarvitaan 80x24.", "Lopetus: Ctrl-4", "", "Needs 80x24.",
+              (std::vector<std::string>{"Tarvitaan 80x24.", "Lopeta: Ctrl-4", "", "Needs 80x24.",
                                         "Quit: Ctrl-\\"}));
     const std::vector<std::string> medium = size_notice_lines({20, 10});
     EXPECT_EQ(joined(medium), wordings({20, 10})[1]);
