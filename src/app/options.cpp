@@ -21,74 +21,41 @@ bool set_flag(Options& o, std::string_view) {
     return true;
 }
 
-// clang-format off
+using Words = story::OptionsWords;
+
 constexpr std::array kOptions = {
-    Option{{"--plain"}, {},
-           {"pelkkää tekstiä lukujärjestyksessä putkiin, tallenteisiin ja ruudunlukijoille "
-            "(myös kun TERM on dumb tai asettamatta tai kun tuloste ei ole pääte)"_cp437,
-            "plain text in reading order, for pipes, transcripts and screen readers (also "
-            "when TERM is dumb or unset, or when output is not a terminal)"_cp437},
-           {},
-           set_flag<&Options::plain>},
-    Option{{"--charset"}, {"NIMI"_cp437, "NAME"_cp437},
-           {"päätteen merkistö (oletus: lokaalin)"_cp437,
-            "the terminal's character set (default: the locale's)"_cp437},
-           {"merkistön nimi"_cp437, "a character set name"_cp437},
+    Option{{"--plain"}, &Words::plain, set_flag<&Options::plain>},
+    Option{{"--charset"},
+           &Words::charset,
            [](Options& o, std::string_view name) {
                if (name.empty()) return false;
                o.charset = std::string(name);
                return true;
            }},
-    Option{{"--colors", "--colours"}, {"TILA"_cp437, "MODE"_cp437},
-           {"mono, 16, 256 tai truecolor (oletus: ei värejä, jos NO_COLOR on asetettu eikä "
-            "tyhjä, muuten COLORTERMin mukaan)"_cp437,
-            "mono, 16, 256 or truecolor (default: none where NO_COLOR is set and not empty, "
-            "else from COLORTERM)"_cp437},
-           {"mono, 16, 256 tai truecolor"_cp437, "mono, 16, 256 or truecolor"_cp437},
+    Option{{"--colors", "--colours"},
+           &Words::colours,
            [](Options& o, std::string_view name) {
                o.colours = terminal::colour_mode_named(name);
                return o.colours.has_value();
            }},
-    Option{{"--lang"}, {"KOODI"_cp437, "CODE"_cp437},
-           {"pelin kieli: fi (suomi, oletus) tai en (englanti); ilman tätä lokaalin mukaan "
-            "(LANGUAGE, LC_ALL, LC_MESSAGES, LANG)"_cp437,
-            "the game's language: fi (Finnish, the default) or en (English); without it, "
-            "the locale's (LANGUAGE, LC_ALL, LC_MESSAGES, LANG)"_cp437},
-           {},
+    Option{{"--lang"},
+           &Words::lang,
            [](Options& o, std::string_view code) {
                if (!story::find_language(code)) return false;
                o.language = std::string(code);
                return true;
            }},
-    Option{{"--idle-timeout"}, {"KESTO"_cp437, "DURATION"_cp437},
-           {"lopeta peli, kun näppäintä ei ole painettu näin pitkään: sekunteja tai luku ja "
-            "m tai h (oletus 0: ei koskaan)"_cp437,
-            "end the game after so long without a key: seconds, or a number with m or h "
-            "(default 0: never)"_cp437},
-           {"sekunteja tai luku ja s, m tai h, enintään 24h"_cp437,
-            "seconds, or a number with s, m or h, at most 24h"_cp437},
+    Option{{"--idle-timeout"},
+           &Words::idle_timeout,
            [](Options& o, std::string_view text) {
                const auto duration = parse_duration(text);
                if (duration) o.idle_timeout = *duration;
                return duration.has_value();
            }},
-    Option{{"--wait-at-end"}, {},
-           {"odota näppäintä pelin päätyttyä, jotta viimeinen kuva näkyy (ikkunassa, joka "
-            "sulkeutuu pelin mukana)"_cp437,
-            "wait for a key after the game has ended, so that its last picture is seen (in "
-            "a window that closes with the game)"_cp437},
-           {},
-           set_flag<&Options::wait_at_end>},
-    Option{{"-h", "--help"}, {},
-           {"näytä tämä ohje ja lopeta"_cp437, "show this help and exit"_cp437},
-           {},
-           set_flag<&Options::help>},
-    Option{{"-V", "--version"}, {},
-           {"näytä versio ja lopeta"_cp437, "show the version and exit"_cp437},
-           {},
-           set_flag<&Options::version>},
+    Option{{"--wait-at-end"}, &Words::wait_at_end, set_flag<&Options::wait_at_end>},
+    Option{{"-h", "--help"}, &Words::help, set_flag<&Options::help>},
+    Option{{"-V", "--version"}, &Words::version, set_flag<&Options::version>},
 };
-// clang-format on
 
 const Option* option_spelt(std::string_view spelling) {
     for (const Option& option : kOptions)
@@ -121,9 +88,11 @@ std::string help_entry(const Option& option, const story::Language& language) {
         if (entry.size() > 2) entry += ", ";
         entry += s;
     }
-    if (option.takes_value()) (entry += ' ') += option.value.in(language);
+    const story::OptionWords& words = option.words_in(language);
+    if (option.takes_value()) (entry += ' ') += words.value;
     if (entry.size() + 2 > kColumn) entry += '\n';
-    for (std::string_view line : wrapped(option.help.in(language), kWidth - kColumn)) {
+    const std::string help = story::fill(words.help, {language_list(language)});
+    for (std::string_view line : wrapped(help, kWidth - kColumn)) {
         const std::size_t here = entry.size() - (entry.rfind('\n') + 1);
         entry.append(kColumn > here ? kColumn - here : 1, ' ');
         (entry += line) += '\n';
@@ -215,10 +184,25 @@ std::string error_message(const ParseError& error, const story::Language& langua
         case ParseError::Kind::takes_value:
             break;
     }
-    const std::string takes = error.option && !error.option->takes.en.empty()
-                                  ? std::string(error.option->takes.in(language))
+    const std::string_view option_takes =
+        error.option ? error.option->words_in(language).takes : std::string_view();
+    const std::string takes = !option_takes.empty()
+                                  ? std::string(option_takes)
                                   : story::fill(words.one_of, {story::language_codes()});
     return story::fill(words.takes_value, {error.subject, takes});
+}
+
+std::string language_list(const story::Language& language) {
+    const story::Messages& words = *language.messages;
+    const std::span<const story::Language> all = story::languages();
+    std::string list;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (i > 0) list += i + 1 < all.size() ? ", " : " " + std::string(words.list_or) + " ";
+        ((list += all[i].code) += " (") += all[i].name;
+        if (&all[i] == &story::default_language()) (list += ", ") += words.default_mark;
+        list += ')';
+    }
+    return list;
 }
 
 std::string usage_text(const story::Language& language) {

@@ -1,6 +1,7 @@
 // The command line: what the player asked for, parsed without touching the terminal, and which
 // front end serves the run. The options are one table (option_table): the parsing and --help are
-// made from it, and a test holds the manual page's OPTIONS to it.
+// made from it, and a test holds the manual pages' OPTIONS to it. Their words are each
+// language's (story::Messages::options), so that a language brings its own.
 #pragma once
 
 #include <array>
@@ -11,6 +12,7 @@
 #include <string_view>
 
 #include "story/language.hpp"
+#include "story/messages.hpp"
 #include "terminal/capabilities.hpp"
 
 namespace app {
@@ -26,24 +28,17 @@ struct Options {
     bool wait_at_end = false;                          // --wait-at-end: a key after the game's end
 };
 
-// Words in each language the game speaks, code page 437.
-struct Words {
-    std::string_view fi, en;
-    std::string_view in(const story::Language& language) const {
-        return language.code == "en" ? en : fi;
-    }
-};
-
 // One option: every fact of it, once.
 struct Option {
-    std::array<std::string_view, 2> spellings;  // as --help lists them: "-h", "--help"; or one
-    Words value;  // the name of its value in --help ("NAME"); empty when it takes none
-    Words help;   // what it does, for --help
-    Words takes;  // what its value must be, for the error; empty: one of the languages' codes
+    std::array<std::string_view, 2> spellings;       // as --help lists them: "-h", "--help"; or one
+    story::OptionWords story::OptionsWords::*words;  // its words, in each language's table
     // Sets what the option stands for; false when `value` is not one the option takes.
     bool (*set)(Options& options, std::string_view value);
 
-    bool takes_value() const { return !value.en.empty(); }
+    const story::OptionWords& words_in(const story::Language& language) const {
+        return language.messages->options.*words;
+    }
+    bool takes_value() const { return !words_in(story::default_language()).value.empty(); }
 };
 
 // Every option, in the order --help lists them.
@@ -72,6 +67,10 @@ std::string error_message(const ParseError& error, const story::Language& langua
 
 // --idle-timeout's value: seconds, or a number with s, m or h after it; at most a day.
 std::optional<std::chrono::seconds> parse_duration(std::string_view text);
+
+// The languages as --lang's help lists them, in `language`: "fi (suomi, oletus) tai en
+// (English)", each by its own name.
+std::string language_list(const story::Language& language);
 
 // What --help prints, and --version, in `language`, code page 437.
 std::string usage_text(const story::Language& language);

@@ -27,6 +27,28 @@ inline constexpr Messages kEnglishMessages{
 .exit_status = "Exit status: 0 when the game ends, by the game or by the break key; 1 when\n"
                "--help or --version cannot write, or the game cannot start; 2 for an option\n"
                "not understood."_cp437,
+.options = {
+    .plain = {"", "plain text in reading order, for pipes, transcripts and screen readers (also "
+                  "when TERM is dumb or unset, or when output is not a terminal)"_cp437, ""},
+    .charset = {"NAME"_cp437, "the terminal's character set (default: the locale's)"_cp437,
+                "a character set name"_cp437},
+    .colours = {"MODE"_cp437,
+                "mono, 16, 256 or truecolor (default: none where NO_COLOR is set and not empty, "
+                "else from COLORTERM)"_cp437,
+                "mono, 16, 256 or truecolor"_cp437},
+    .lang = {"CODE"_cp437, "the game's language: {}; without it, the locale's (LANGUAGE, "
+                           "LC_ALL, LC_MESSAGES, LANG)"_cp437, ""},
+    .idle_timeout = {"DURATION"_cp437,
+                     "end the game after so long without a key: seconds, or a number with s, m "
+                     "or h, at most 24\u00A0h (default 0: never)"_cp437,
+                     "seconds, or a number with s, m or h, at most 24 h"_cp437},
+    .wait_at_end = {"", "wait for a key after the game has ended, so that its last picture "
+                        "stays in view (in a window that closes with the game)"_cp437, ""},
+    .help = {"", "show this help and exit"_cp437, ""},
+    .version = {"", "show the version and exit"_cp437, ""},
+},
+.default_mark = "the default"_cp437,
+.list_or = "or"_cp437,
 .manual = "More in the manual page: man 6 harkimus"_cp437,
 .bug_report = "Report bugs to: {}"_cp437,
 .home_page = "harkimus home page: <{}>"_cp437,

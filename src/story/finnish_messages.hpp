@@ -28,6 +28,29 @@ inline constexpr Messages kFinnishMessages{
 .exit_status = "Paluuarvo: 0, kun peli päättyy, pelin itsensä tai katkaisunäppäimen\n"
                "lopettamana; 1, jos --help tai --version ei pysty kirjoittamaan tai peliä ei\n"
                "voi käynnistää; 2, jos valitsinta ei tunnistettu."_cp437,
+.options = {
+    .plain = {"", "pelkkää tekstiä lukemisjärjestyksessä putkiin, tallenteisiin ja "
+                  "ruudunlukijoille (myös kun TERM on dumb tai asettamatta tai kun vakiotuloste ei ole "
+                  "pääte)"_cp437, ""},
+    .charset = {"NIMI"_cp437, "päätteen merkistö (oletus: lokaalin mukainen)"_cp437,
+                "merkistön nimi"_cp437},
+    .colours = {"TILA"_cp437,
+                "mono, 16, 256 tai truecolor (oletus: ei värejä, jos NO_COLOR on asetettu eikä "
+                "tyhjä, muuten COLORTERMin mukaan)"_cp437,
+                "mono, 16, 256 tai truecolor"_cp437},
+    .lang = {"KOODI"_cp437, "pelin kieli: {}; ilman tätä lokaalin mukaan (LANGUAGE, LC_ALL, "
+                            "LC_MESSAGES, LANG)"_cp437, ""},
+    .idle_timeout = {"KESTO"_cp437,
+                     "lopeta peli, kun näppäintä ei ole painettu näin pitkään: sekunteja tai luku "
+                     "ja s, m tai h, enintään 24\u00A0h (oletus 0: ei koskaan)"_cp437,
+                     "sekuntimäärä tai luku ja yksikkö s, m tai h, enintään 24 h"_cp437},
+    .wait_at_end = {"", "odota näppäintä pelin päätyttyä, jotta viimeinen kuva jää näkyviin "
+                        "(ikkunassa, joka sulkeutuu pelin mukana)"_cp437, ""},
+    .help = {"", "näytä tämä ohje ja lopeta"_cp437, ""},
+    .version = {"", "näytä versio ja lopeta"_cp437, ""},
+},
+.default_mark = "oletus"_cp437,
+.list_or = "tai"_cp437,
 .manual = "Lisätietoja suomenkielisellä ohjesivulla: man -L fi 6 harkimus"_cp437,
 .bug_report = "Vikailmoitukset: {}"_cp437,
 .home_page = "Harkimuksen kotisivu: <{}>"_cp437,

@@ -1,6 +1,6 @@
-// The program's own words, apart from the story's: what --help and --version say around the
-// options' own words, the errors and warnings of the command line, and the notice of a terminal
-// too small for the picture. One table per language (finnish_messages.hpp,
+// The program's own words, apart from the story's: what --help and --version say, the options'
+// own words among them, the errors and warnings of the command line, and the notice of a
+// terminal too small for the picture. One table per language (finnish_messages.hpp,
 // english_messages.hpp), beside the story's texts; front ends and start-up take their words
 // from here and write none of their own. Code page 437 texts, "{}" where a value goes (fill).
 #pragma once
@@ -13,11 +13,27 @@
 
 namespace story {
 
+// An option's words: the name of its value in --help ("NAME"; empty for an option that takes
+// none), what it does, and what its value must be, for the error (empty: one of the languages'
+// codes). "{}" in --lang's help is the list of languages (app/options.cpp).
+struct OptionWords {
+    std::string_view value, help, takes;
+};
+
+// Every option's words, one member an option of app/options.cpp's table.
+struct OptionsWords {
+    OptionWords plain, charset, colours, lang, idle_timeout, wait_at_end, help, version;
+};
+
 struct Messages {
     // --help, in its order: the usage line and what the game is; the heading of the options
     // (whose own words are the options table's); the keys; what becomes of keys typed past the
     // end; the exit statuses; where to read more, the bug-report address and the home page.
     std::string_view usage, about, options_heading, keys, typed_past_end, exit_status;
+    OptionsWords options;
+    // --lang's list of the languages in its help, "fi (suomi, the default) or en (English)":
+    // what marks the default, and the word before the last of the list.
+    std::string_view default_mark, list_or;
     std::string_view manual, bug_report, home_page;  // "{}": the address, the page
     // --version, after "harkimus VERSION": the copyright of the port ("{}": its holder) and of
     // the story, and the licence.

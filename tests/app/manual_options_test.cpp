@@ -86,7 +86,8 @@ TEST(ManualPage, ItsOptionsAreTheTablesSpellingsAndValues) {
         std::vector<std::string> want;
         for (std::string_view s : option.spellings)
             if (!s.empty()) want.emplace_back(s);
-        if (option.takes_value()) want.push_back(lower(option.value.en));
+        if (option.takes_value())
+            want.push_back(lower(option.words_in(*story::find_language("en")).value));
         const auto at = std::find(headings.begin(), headings.end(), want);
         EXPECT_TRUE(at != headings.end())
             << "OPTIONS has no heading " << ::testing::PrintToString(want);
@@ -118,7 +119,7 @@ std::vector<std::string> spellings_shown() {
             }
             if (i + 1 >= words.size() || words[i + 1].starts_with('-')) continue;
             const std::string& value = words[++i];
-            if (value == lower(option->value.en)) continue;
+            if (value == lower(option->words_in(*story::find_language("en")).value)) continue;
             std::istringstream alternatives(value);
             for (std::string one; std::getline(alternatives, one, '|');)
                 shown.push_back(w + " " + one);

@@ -165,15 +165,16 @@ TEST(OptionTable, EachSpellingOnceAndWordsInEveryLanguage) {
             if (!s.empty()) {
                 EXPECT_TRUE(spellings.insert(s).second) << s << " twice";
             }
+        // A language's table that leaves an option's words out fails here.
         for (const story::Language& language : story::languages()) {
             SCOPED_TRACE(std::string(option.spellings[0]) + " in " + std::string(language.code));
-            EXPECT_FALSE(option.help.in(language).empty());
-            EXPECT_EQ(option.value.in(language).empty(), !option.takes_value());
+            const story::OptionWords& words = option.words_in(language);
+            EXPECT_FALSE(words.help.empty());
+            EXPECT_EQ(words.value.empty(), !option.takes_value());
+            // What the value must be is said by every language or by none (--lang's codes).
+            EXPECT_EQ(words.takes.empty(), option.words_in(finnish()).takes.empty());
         }
     }
-    // Words holds the two the game speaks: a third language needs its own words here.
-    for (const story::Language& language : story::languages())
-        EXPECT_TRUE(language.code == "fi" || language.code == "en") << language.code;
     EXPECT_NE(english().code, finnish().code);
 }
 
@@ -201,7 +202,7 @@ TEST(Options, IdleTimeoutAndWaitAtEnd) {
     for (const auto& arguments : std::vector<std::vector<std::string_view>>{
              {"--idle-timeout"}, {"--idle-timeout", "soon"}, {"--idle-timeout=-1"}}) {
         EXPECT_EQ(parse(arguments).error,
-                  "option --idle-timeout takes seconds, or a number with s, m or h, at most 24h")
+                  "option --idle-timeout takes seconds, or a number with s, m or h, at most 24 h")
             << arguments.back();
     }
 }
@@ -252,14 +253,29 @@ TEST(Help, InEachLanguageFromTheTable) {
             std::string heading;
             for (std::string_view s : option.spellings)
                 if (!s.empty()) heading += (heading.empty() ? "  " : ", ") + std::string(s);
-            if (option.takes_value()) heading += " " + std::string(option.value.in(language));
+            if (option.takes_value()) heading += " " + std::string(option.words_in(language).value);
             // The words beside it, or below it when it is too long for their column.
             EXPECT_TRUE(help.find("\n" + heading + "  ") != std::string::npos ||
                         help.find("\n" + heading + "\n ") != std::string::npos)
                 << heading;
-            EXPECT_NE(help.find(option.help.in(language).substr(0, 20)), std::string::npos)
+            const std::string_view words = option.words_in(language).help;
+            EXPECT_NE(help.find(words.substr(0, std::min<std::size_t>(20, words.find("{}")))),
+                      std::string::npos)
                 << heading;
         }
+        // --lang's words list every language by its code and its own name, the default marked,
+        // wherever the lines are broken.
+        std::string flat;
+        for (const char c : help)
+            if (!(c == ' ' || c == '\n') || !(flat.ends_with(' ') || flat.ends_with('\n')))
+                flat += c == '\n' ? ' ' : c;
+        for (const story::Language& listed : story::languages()) {
+            std::string entry = std::string(listed.code) + " (" + std::string(listed.name);
+            if (&listed == &story::default_language())
+                (entry += ", ") += language.messages->default_mark;
+            EXPECT_NE(flat.find(entry + ")"), std::string::npos) << entry;
+        }
+        EXPECT_EQ(help.find("{}"), std::string::npos);
         for (std::string_view status : {": 0", "; 1", "; 2"})
             EXPECT_NE(help.find(status), std::string::npos) << status;
         EXPECT_TRUE(help.ends_with(
