@@ -35,6 +35,9 @@ endfunction()
 # The manual page compressed.
 harkimus_gzip_at_install(${PROJECT_BINARY_DIR}/harkimus.6 ${PROJECT_BINARY_DIR}/harkimus.6.gz)
 install(FILES ${PROJECT_BINARY_DIR}/harkimus.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+# The Finnish one, where man -L fi (or a Finnish locale) finds it.
+harkimus_gzip_at_install(${PROJECT_BINARY_DIR}/fi/harkimus.6 ${PROJECT_BINARY_DIR}/fi/harkimus.6.gz)
+install(FILES ${PROJECT_BINARY_DIR}/fi/harkimus.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/fi/man6)
 
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/harkimus.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications RENAME ${HARKIMUS_APP_ID}.desktop)

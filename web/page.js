@@ -30,8 +30,9 @@
 //   (Service Workers) registers sw.js, which keeps the site for playing offline.
 import {PALETTE, VgaScreen, readable} from './vga.js';
 import {WORDS} from './words.js';
-// The modifier bits of web::modifier and the waits of web::Wait, made from the C++ side's.
-import {SHIFT, CTRL, ALT, META, ALT_GRAPH, WAIT_LINE, WAIT_KEY, WAIT_PAUSE} from './codes.js';
+// The modifier bits of web::modifier, the waits of web::Wait and the game's languages, made
+// from the C++ side's.
+import {SHIFT, CTRL, ALT, META, ALT_GRAPH, WAIT_LINE, WAIT_KEY, WAIT_PAUSE, LANGUAGES} from './codes.js';
 
 // A long paste goes to the game in pieces of this many UTF-16 units, and stops once the game's
 // type-ahead queue is full.
@@ -570,6 +571,7 @@ function setLanguage(language, {remember = true} = {}) {
     keys.setAttribute('aria-label', w.keys);
     $('touch').setAttribute('aria-label', w.touch);
     $('screen-text-region').setAttribute('aria-label', w.screenText);
+    document.querySelector('#touch-fixed [data-key="Backspace"]').setAttribute('aria-label', w.backspace);
     showTouchKeys();
     if (events) {
         restart = true;
@@ -578,7 +580,8 @@ function setLanguage(language, {remember = true} = {}) {
 }
 
 $('language').addEventListener('click', () => {
-    const next = document.documentElement.lang === 'en' ? 'fi' : 'en';
+    // The next of the game's languages, after the last the first (index.html's switch shows it).
+    const next = LANGUAGES[(LANGUAGES.indexOf(document.documentElement.lang) + 1) % LANGUAGES.length];
     if (!askFirst($('language'), WORDS[next].confirmLanguage, next)) return;
     // The choice made here wins over the address's from now on.
     const address = new URL(location.href);

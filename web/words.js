@@ -27,19 +27,19 @@ export const WORDS = {
       <li>Joka kohtaus päättyy kirjaimin merkittyihin vaihtoehtoihin ja kehotteeseen, kuten
         <code>COMMAND [A,B,X]?</code>. Kirjoita kirjain ja paina <kbd>Enter</kbd>.</li>
       <li><strong>Laita Caps Lock päälle:</strong> vain isot kirjaimet ovat komentoja, <kbd>a</kbd> ei ole <kbd>A</kbd>.</li>
-      <li><kbd>Backspace</kbd> pyyhkii merkin, tauon voi ohittaa millä tahansa näppäimellä ja
-        <kbd>Ctrl</kbd>+<kbd>Pause</kbd> tai <kbd>Ctrl</kbd>+<kbd>\\</kbd> lopettaa pelin heti; <em>Break</em>-painike
-        kysyy ensin.</li>
+      <li><kbd>Askelpalautin</kbd> pyyhkii merkin, ja tauon voi ohittaa millä tahansa näppäimellä.
+        <kbd>Ctrl</kbd>+<kbd>Pause</kbd>, <kbd>Ctrl</kbd>+<kbd>\\</kbd> tai <kbd>Ctrl</kbd>+<kbd>4</kbd> lopettaa
+        pelin heti; <em>Break</em>-painike kysyy ensin.</li>
       <li>Pelistä pääsee pois näppäimistöllä painamalla <kbd>Esc</kbd> ja sitten <kbd>Tab</kbd>
         (tai <kbd>Shift</kbd>+<kbd>Tab</kbd>): Esc pyyhkii rivin, ja Tab vie sivun seuraavaan
         painikkeeseen. Pelkkä <kbd>Tab</kbd> kuuluu peliin.</li>
       <li>Kosketusnäytöllä ruudun alla (vaakasuuntaisessa puhelimessa sen vieressä) ovat näppäimet,
         joita peli kulloinkin odottaa; napautus ruutuun jatkaa tauosta ja näppäintä odottavasta
-        kohdasta, ja nimen kaltaiset vastaukset kirjoitetaan laitteen näppäimistöllä.
+        kohdasta, ja vapaat vastaukset, kuten nimi, kirjoitetaan laitteen omalla näppäimistöllä.
         Pystyasennossa puhelin näyttää pelin tekstinä; yläkulman <em>VGA-ruutu</em>-painike
         näyttää sen VGA-ruudulla.</li>
-      <li>Yläkulman painike vaihtaa sivun ja pelin kielen suomen ja englannin välillä; kesken pelin
-        se kysyy ensin, sillä peli alkaa alusta.</li>
+      <li>Yläkulman painike vaihtaa sivun ja pelin kielen; kesken pelin se kysyy ensin, sillä peli
+        alkaa alusta.</li>
     </ul>
     <p><a href="fonts.txt">Fontin lisenssi</a></p>
 `,
@@ -50,7 +50,7 @@ export const WORDS = {
         separator: 'erotinviiva',
         frame: 'kehys',
         confirmBreak: 'Lopeta peli?',
-        confirmLanguage: 'Alusta suomeksi?',
+        confirmLanguage: 'Aloitetaanko alusta suomeksi?',
         screenText: 'Pelin ruutu tekstinä',
         leftGame: 'Näppäimet eivät enää ohjaa peliä.',
         keys: 'Pelin näppäimistö',
@@ -58,6 +58,7 @@ export const WORDS = {
         anyKey: 'Jatka (mikä tahansa näppäin)',
         pause: 'Jatka',
         keyboard: 'Kirjoita näppäimistöllä',
+        backspace: 'Askelpalautin',
     },
     en: {
         // index.html
@@ -67,7 +68,7 @@ export const WORDS = {
         showText: 'As text',
         language: 'In English',
         languageTitle: 'The page and the game in English (a game being played starts again)',
-        focusNotice: '<span class="by-mouse">Click</span><span class="by-touch">Tap</span> the screen to play with the keys.<span class="by-mouse"> <kbd>Esc</kbd>, then <kbd>Tab</kbd> leaves the game.</span>',
+        focusNotice: '<span class="by-mouse">Click</span><span class="by-touch">Tap</span> the screen to play with the keyboard.<span class="by-mouse"> <kbd>Esc</kbd>, then <kbd>Tab</kbd> leaves the game.</span>',
         keysHint: 'Esc, then Tab leaves the game.',
         space: 'Space',
         fullscreen: 'Full screen',
@@ -80,15 +81,16 @@ export const WORDS = {
         <code>COMMAND [A,B,X]?</code>. Type the letter and press <kbd>Enter</kbd>.</li>
       <li><strong>Turn Caps Lock on:</strong> only capital letters are commands, <kbd>a</kbd> is not <kbd>A</kbd>.</li>
       <li><kbd>Backspace</kbd> erases, any key ends a pause, and <kbd>Ctrl</kbd>+<kbd>Pause</kbd>,
-        <kbd>Ctrl</kbd>+<kbd>\\</kbd> ends the game at once; the <em>Break</em> button asks first.</li>
+        <kbd>Ctrl</kbd>+<kbd>\\</kbd> or <kbd>Ctrl</kbd>+<kbd>4</kbd> ends the game at once; the
+        <em>Break</em> button asks first.</li>
       <li>To leave the game by keyboard press <kbd>Esc</kbd>, then <kbd>Tab</kbd> (or
-        <kbd>Shift</kbd>+<kbd>Tab</kbd>): Esc erases the line, and the Tab moves on to the page's
-        next button. <kbd>Tab</kbd> alone is the game's.</li>
+        <kbd>Shift</kbd>+<kbd>Tab</kbd>): Esc erases the line, and Tab moves on to the page's next
+        button. <kbd>Tab</kbd> on its own stays with the game.</li>
       <li>On a touch screen the keys the game waits for are below the screen (beside it on a phone
-        on its side); a tap on the screen goes on from a pause or a key wait, and answers such as
+        on its side); a tap on the screen ends a pause or a key wait, and answers such as
         a name are typed on the device's keyboard. A phone held upright shows the game as text;
         the <em>VGA screen</em> button at the top shows it on the VGA screen.</li>
-      <li>The button at the top switches the page and the game between Finnish and English; during a
+      <li>The button at the top switches the page and the game to the language it names; during a
         game it asks first, as the game starts again.</li>
     </ul>
     <p><a href="fonts.txt">The font's licence</a></p>
@@ -108,5 +110,6 @@ export const WORDS = {
         anyKey: 'Continue (any key)',
         pause: 'Continue',
         keyboard: 'Type on the keyboard',
+        backspace: 'Backspace',
     },
 };

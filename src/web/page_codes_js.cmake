@@ -1,18 +1,25 @@
 # Writes the page's codes.js from the C++ side's own lines, so that page.js sends the modifier
 # bits that translate_key() reads and knows the waits that Page::waiting() tells: web::modifier's
-# constants (kAltGraph as ALT_GRAPH) and web::Wait's enumerators (key as WAIT_KEY).
+# constants (kAltGraph as ALT_GRAPH) and web::Wait's enumerators (key as WAIT_KEY); and the
+# languages of story::kLanguages, the default first (LANGUAGES = ['fi', 'en']), for the page's
+# language switch. With CSS and CSS_OUTPUT it also writes the page's style sheet with the rule
+# that shows each language's words on that language's page only, one selector a language.
 #
-#   cmake -DKEYS=src/web/key_translation.hpp -DPAGE=src/web/page.hpp -DOUTPUT=.../codes.js
-#         -P page_codes_js.cmake
+#   cmake -DKEYS=src/web/key_translation.hpp -DPAGE=src/web/page.hpp
+#         -DLANGUAGES=src/story/languages.hpp -DOUTPUT=.../codes.js
+#         [-DCSS=web/harkimus.css -DCSS_OUTPUT=.../harkimus.css] -P page_codes_js.cmake
 file(READ ${KEYS} keys)
 string(REGEX MATCH "namespace modifier {[^}]*}" modifiers "${keys}")
 string(REGEX MATCHALL "k[A-Za-z]+ = [0-9]+" modifiers "${modifiers}")
 file(READ ${PAGE} page)
 string(REGEX MATCH "enum class Wait : int {[^}]*}" waits "${page}")
 string(REGEX MATCHALL "[a-z_]+ = [0-9]+" waits "${waits}")
-if(NOT modifiers OR NOT waits)
-  message(FATAL_ERROR "${KEYS} or ${PAGE}: web::modifier's constants or web::Wait's values "
-                      "are not where page_codes_js.cmake looks for them")
+file(READ ${LANGUAGES} languages)
+string(REGEX MATCH "kLanguages = {[^;]*}" languages "${languages}")
+string(REGEX MATCHALL "Language{\"[a-z]+\"" languages "${languages}")
+if(NOT modifiers OR NOT waits OR NOT languages)
+  message(FATAL_ERROR "${KEYS}, ${PAGE} or ${LANGUAGES}: web::modifier's constants, web::Wait's "
+                      "values or story::kLanguages are not where page_codes_js.cmake looks for them")
 endif()
 
 # "kAltGraph = 16" and "key = 1" as JavaScript: ALT_GRAPH = 16 and WAIT_KEY = 1.
@@ -30,12 +37,42 @@ foreach(entry IN LISTS waits)
   string(TOUPPER "${entry}" entry)
   list(APPEND wait_list "${entry}")
 endforeach()
+set(language_list "")
+set(hidden_list "")
+foreach(entry IN LISTS languages)
+  string(REGEX REPLACE "^Language{\"([a-z]+)\"$" "\\1" code "${entry}")
+  list(APPEND language_list "'${code}'")
+  list(APPEND hidden_list "html:not(:lang(${code})) [data-l=\"${code}\"]")
+endforeach()
+list(JOIN language_list ", " language_list)
 list(JOIN modifier_list ", " modifier_list)
 list(JOIN wait_list ", " wait_list)
-file(WRITE ${OUTPUT} "// Made from src/web/key_translation.hpp and src/web/page.hpp when the site is built: the
-// numbers the page and the game share.
+file(WRITE ${OUTPUT} "// Made from src/web/key_translation.hpp, src/web/page.hpp and src/story/languages.hpp when
+// the site is built: the numbers and names the page and the game share.
 // The modifier bits of web::modifier, as the page sends them with a key.
 export const ${modifier_list};
 // The waits of web::Wait, as the game tells them.
 export const ${wait_list};
+// The languages of story::kLanguages, the default first, by the codes --lang takes.
+export const LANGUAGES = [${language_list}];
 ")
+
+if(CSS)
+  # The rule that follows the marker comment, whatever languages it was written for.
+  file(READ ${CSS} css)
+  set(marker "/* Each language's words on its own page only")
+  string(FIND "${css}" "${marker}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${CSS}: no rule after \"${marker}\"")
+  endif()
+  string(SUBSTRING "${css}" 0 ${at} before)
+  string(SUBSTRING "${css}" ${at} -1 rule)
+  string(FIND "${rule}" "*/" end)
+  math(EXPR end "${end} + 2")
+  string(SUBSTRING "${rule}" 0 ${end} comment)
+  string(SUBSTRING "${rule}" ${end} -1 after)
+  string(FIND "${after}" "{" brace)
+  string(SUBSTRING "${after}" ${brace} -1 after)
+  list(JOIN hidden_list ",\n" selectors)
+  file(WRITE ${CSS_OUTPUT} "${before}${comment}\n${selectors} ${after}")
+endif()

@@ -1,6 +1,7 @@
-// The manual page and the options table cannot drift: its OPTIONS name exactly the table's
-// options, spellings and values, and every spelling of an option the page shows anywhere (the
-// synopsis, the examples, the prose) is a row here that parses to what the page says it does.
+// The manual pages (English and Finnish) and the options table cannot drift: their OPTIONS name
+// exactly the table's options, spellings and values (in the page's language), and every
+// spelling of an option a page shows anywhere (the synopsis, the examples, the prose) is a row
+// here that parses to what the page says it does.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -67,12 +68,17 @@ const Option* option_spelt(std::string_view spelling) {
     return nullptr;
 }
 
+// The name of an option's value in the page's language, as the page writes it: "name", "nimi".
+std::string value_name(const Option& option, const manual::Page& page) {
+    return lower(option.words_in(*story::find_language(page.language)).value);
+}
+
 // The headings of OPTIONS (the line after each .TP), as words.
-std::vector<std::vector<std::string>> option_headings() {
+std::vector<std::vector<std::string>> option_headings(const manual::Page& page) {
     std::vector<std::vector<std::string>> headings;
     bool in_options = false, heading_next = false;
-    for (std::string_view line : lines_of(manual::kPage)) {
-        if (line.starts_with(".SH")) in_options = line == ".SH OPTIONS";
+    for (std::string_view line : lines_of(page.text)) {
+        if (line.starts_with(".SH")) in_options = line == page.options_heading;
         if (!in_options) continue;
         if (heading_next) headings.push_back(words_of(line));
         heading_next = line == ".TP";
@@ -81,29 +87,31 @@ std::vector<std::vector<std::string>> option_headings() {
 }
 
 TEST(ManualPage, ItsOptionsAreTheTablesSpellingsAndValues) {
-    std::vector<std::vector<std::string>> headings = option_headings();
-    for (const Option& option : option_table()) {
-        std::vector<std::string> want;
-        for (std::string_view s : option.spellings)
-            if (!s.empty()) want.emplace_back(s);
-        if (option.takes_value())
-            want.push_back(lower(option.words_in(*story::find_language("en")).value));
-        const auto at = std::find(headings.begin(), headings.end(), want);
-        EXPECT_TRUE(at != headings.end())
-            << "OPTIONS has no heading " << ::testing::PrintToString(want);
-        if (at != headings.end()) headings.erase(at);
+    for (const manual::Page& page : manual::kPages) {
+        SCOPED_TRACE(page.language);
+        std::vector<std::vector<std::string>> headings = option_headings(page);
+        for (const Option& option : option_table()) {
+            std::vector<std::string> want;
+            for (std::string_view s : option.spellings)
+                if (!s.empty()) want.emplace_back(s);
+            if (option.takes_value()) want.push_back(value_name(option, page));
+            const auto at = std::find(headings.begin(), headings.end(), want);
+            EXPECT_TRUE(at != headings.end())
+                << "OPTIONS has no heading " << ::testing::PrintToString(want);
+            if (at != headings.end()) headings.erase(at);
+        }
+        for (const auto& extra : headings)
+            ADD_FAILURE() << "OPTIONS names what the table has not: "
+                          << ::testing::PrintToString(extra);
     }
-    for (const auto& extra : headings)
-        ADD_FAILURE() << "OPTIONS names what the table has not: "
-                      << ::testing::PrintToString(extra);
 }
 
 // Every option with its value as the page shows it anywhere: "--colors 256" and "--colours=16"
 // as written, "--lang fi|en" as one a value; a value that is the table's name for it ("name")
 // stands for any, and an option that takes a value, shown without one, is only named.
-std::vector<std::string> spellings_shown() {
+std::vector<std::string> spellings_shown(const manual::Page& page) {
     std::vector<std::string> shown;
-    for (std::string_view line : lines_of(manual::kPage)) {
+    for (std::string_view line : lines_of(page.text)) {
         if (line.starts_with(".\\\"")) continue;
         const std::vector<std::string> words = words_of(line);
         for (std::size_t i = 0; i < words.size(); ++i) {
@@ -119,7 +127,7 @@ std::vector<std::string> spellings_shown() {
             }
             if (i + 1 >= words.size() || words[i + 1].starts_with('-')) continue;
             const std::string& value = words[++i];
-            if (value == lower(option->words_in(*story::find_language("en")).value)) continue;
+            if (value == value_name(*option, page)) continue;
             std::istringstream alternatives(value);
             for (std::string one; std::getline(alternatives, one, '|');)
                 shown.push_back(w + " " + one);
@@ -153,11 +161,14 @@ const std::map<std::string, std::function<bool(const Options&)>, std::less<>>& r
 }
 
 TEST(ManualPage, EverySpellingItShowsIsARowThatParses) {
-    const std::vector<std::string> shown = spellings_shown();
-    EXPECT_GT(shown.size(), 10u);  // the page was read at all
-    for (const std::string& spelling : shown)
-        EXPECT_TRUE(rows().contains(spelling))
-            << "the manual page shows " << spelling << ", which no row here checks";
+    for (const manual::Page& page : manual::kPages) {
+        const std::vector<std::string> shown = spellings_shown(page);
+        EXPECT_GT(shown.size(), 10u) << page.language;  // the page was read at all
+        for (const std::string& spelling : shown)
+            EXPECT_TRUE(rows().contains(spelling))
+                << "the " << page.language << " manual page shows " << spelling
+                << ", which no row here checks";
+    }
     for (const auto& [spelling, holds] : rows()) {
         std::vector<std::string_view> arguments;
         std::string_view rest = spelling;

@@ -133,11 +133,11 @@ scenario_small_terminal() {
     tm resize-window -x 70 -y 20
     # A no-break space holds "(now 70x20)." together.
     wait_for "the Finnish notice" on_screen "Suurenna pääteikkuna vähintään 80x24 merkin kokoiseksi (nyt"$'\u00a0'"70x20)."
-    wait_for "the English notice" on_screen "Please make the terminal at least 80x24 characters (now"$'\u00a0'"70x20)."
+    wait_for "the English notice" on_screen "Please make the terminal window at least 80x24 characters (now"$'\u00a0'"70x20)."
     not_on_screen "Harkimus ja rintaliivit" || fail "the picture is still shown beside the notice"
     keys Space
     tm resize-window -x 30 -y 8
-    wait_for "the shorter notice" on_screen "(30x8), 80x24 is needed."
+    wait_for "the shorter notice" on_screen "(30x8); 80x24 is needed."
     tm resize-window -x 80 -y 25
     wait_for "the credits painted in full" credits_shown
     not_on_screen "80x24" || fail "the notice is still on the screen"

@@ -287,7 +287,7 @@ describe('the page', () => {
             assert.deepEqual(await page.evaluate(() => {
                 const question = document.querySelector('#language .question');
                 return [question?.textContent, question?.lang, window.harkimus.arguments()];
-            }), ['Alusta suomeksi?', 'fi', ['--lang', 'en']]);
+            }), ['Aloitetaanko alusta suomeksi?', 'fi', ['--lang', 'en']]);
             await page.click('#language');
             // The game being played starts again from its title, in Finnish.
             await waitFor('the title again', async () => (await screenText(page)) === golden('title'));
