@@ -19,7 +19,7 @@ inline constexpr Texts kEnglish{
     .title_hint = "Whack <ENTeR> or something"_cp437,
     .credits = {
         "Harkimus - Text Adventure Series PART II (By Popular Demand)."_cp437,
-        "Code:        Kalle Kyttyrä 1998"_cp437,
+        "Programming: Kalle Kyttyrä 1998"_cp437,
         "Story:       Pekka Pölkky & Ville Virpakko 1998"_cp437,
         "(C) Virpakkostudiotehdas. Freeware: copy it and spread it about!"_cp437,
         "Get in touch:"_cp437,
@@ -117,7 +117,7 @@ inline constexpr Texts kEnglish{
     .kossu = {"Kossu in the tank ;!"_cp437},
     .drink_prompt = "What'll it be, booze-wise"_cp437,
     .your_order = "Your order:"_cp437,
-    .enjoy = "You knock it back in great big gulps! =P"_cp437,
+    .enjoy = "You savour it to the full, in great big gulps! =P"_cp437,
     .passed_out = {"You've had (HIC) one too many!"_cp437, "So you PASS OUT. 8-0"_cp437},
     .sleep = {"You sleep like a log the rest of the way. You wake up on arrivalZZZZZ."_cp437},
 },
@@ -143,7 +143,7 @@ inline constexpr Texts kEnglish{
         {"A) Gawp around"_cp437, "B) Go outside"_cp437, "C) Bureau de change"_cp437,
          "D) Chat to the madman"_cp437},
     },
-    .money_exchange = {"You get a wad of notes covered in dodgy squiggles."_cp437},
+    .money_exchange = {"You get a wad of notes covered in weird squiggles."_cp437},
     .madman = {
         {"You slink past the crowds to the mad old geezer."_cp437},
         {"A) Natter with the geezer"_cp437, "B) Back to the gates"_cp437,
@@ -165,7 +165,7 @@ inline constexpr Texts kEnglish{
     .no_language = {"You can't jabber the local lingo yet."_cp437},
     .no_room = {"You haven't booked a room."_cp437},
     .reception = {
-        {"You roll up at the hotel front desk."_cp437},
+        {"You roll up at the hotel reception."_cp437},
         {"A) Take a room"_cp437, "B) Out"_cp437, "C) To the room."_cp437},
     },
     .room = {
@@ -192,7 +192,7 @@ inline constexpr Texts kEnglish{
     .this_year = "This year's model"_cp437,
     .last_year = "Last year's model"_cp437,
     .trained = "Trained to peak fitness"_cp437,
-    .normal = "Average shape"_cp437,
+    .normal = "Normal fitness"_cp437,
     .camel_type = {{"Choose a type of camel."_cp437}, {"A) 1 Humped"_cp437, "B) 2 humped"_cp437}},
     .camel_model = {
         {"Your choice: "_cp437, "Choose the camel's model year."_cp437},
@@ -200,8 +200,8 @@ inline constexpr Texts kEnglish{
     },
     .model_quit = "X) 100-year-old buried model (Quit)"_cp437,
     .camel_fitness = {
-        {"Choose the camel's performance class."_cp437},
-        {"A) Trained to peak fitness"_cp437, "B) Average shape"_cp437},
+        {"Choose the camel's performance rating."_cp437},
+        {"A) Trained to peak fitness"_cp437, "B) Normal fitness"_cp437},
     },
     .fitness_quit = "X) Half-dead old slowcoach (Quit)"_cp437,
     .your_choices = "Your choices:"_cp437,
