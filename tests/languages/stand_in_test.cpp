@@ -38,14 +38,18 @@ TEST(StandInLanguage, IsInTheListAndTakenByLang) {
     EXPECT_FALSE(result.error.has_value());
     EXPECT_EQ(result.options.language, "xx");
     // And an unknown code's error names it among the others, in each language.
-    const app::ParseResult wrong = app::parse_options(std::vector<std::string_view>{"--lang", "de"});
+    const app::ParseResult wrong =
+        app::parse_options(std::vector<std::string_view>{"--lang", "de"});
     ASSERT_TRUE(wrong.error.has_value());
-    EXPECT_EQ(app::error_message(*wrong.error, language("en")), "option --lang takes one of fi, en, xx");
-    EXPECT_NE(app::error_message(*wrong.error, language("fi")).find("fi, en, xx"), std::string::npos);
+    EXPECT_EQ(app::error_message(*wrong.error, language("en")),
+              "option --lang takes one of fi, en, xx");
+    EXPECT_NE(app::error_message(*wrong.error, language("fi")).find("fi, en, xx"),
+              std::string::npos);
 }
 
 TEST(StandInLanguage, EveryHelpListsItAndItsHelpIsItsOwn) {
-    EXPECT_NE(flat(app::usage_text(language("fi"))).find("fi (suomi, oletus), en (English) tai xx (Stand-in)"),
+    EXPECT_NE(flat(app::usage_text(language("fi")))
+                  .find("fi (suomi, oletus), en (English) tai xx (Stand-in)"),
               std::string::npos);
     EXPECT_NE(flat(app::usage_text(language("en")))
                   .find("fi (suomi, the default), en (English) or xx (Stand-in)"),
