@@ -32,8 +32,8 @@ describe('the page\'s words', () => {
             ['<span data-w="b" data-w-other></span>',
              '<span><span data-l="en" lang="fi" title="K">kaksi <kbd>K</kbd></span><span data-l="fi" lang="en" title="T">two</span></span>'],
             ['<div id="x" data-w-label="a"></div>', '<div id="x" aria-label="yksi"></div>'],
-            ['<section id="s-{l}" data-w="a" data-w-each></section>',
-             '<section id="s-fi" data-l="fi">yksi</section>\n<section id="s-en" data-l="en" lang="en">one</section>'],
+            ['  <section id="s-{l}" data-w="a" data-w-each></section>',
+             '  <section id="s-fi" data-l="fi">yksi</section>\n  <section id="s-en" data-l="en" lang="en">one</section>'],
             ['<html lang="fi" data-w-languages>', '<html lang="fi" data-languages="fi en">'],
         ];
         for (const [template, expected] of cases) assert.equal(fill(template, words, ['fi', 'en']), expected, template);

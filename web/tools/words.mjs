@@ -40,11 +40,14 @@ export function fill(html, words, languages) {
         `${plain(word(first, key))}</title>`);
     html = html.replace(/ data-w-label="(\w+)"/g, (_, key) => ` aria-label="${attribute(word(first, key))}"`);
     html = html.replace(/<(\w+)([^>]*?) data-w="(\w+)"( data-w-other| data-w-each)?([^>]*)><\/\1>/g,
-                        (_, tag, before, key, kind, after) => {
+                        (_, tag, before, key, kind, after, at, all) => {
         const attributes = before + after;
         if (kind === ' data-w-each') {
+            // One under the other, each indented as the template's element is.
+            const indent = /[ \t]*$/.exec(all.slice(0, at))[0];
             return languages.map((language) => `<${tag}${attributes.replaceAll('{l}', language)} ` +
-                                               `data-l="${language}"${lang(language)}>${word(language, key)}</${tag}>`).join('\n');
+                                               `data-l="${language}"${lang(language)}>${word(language, key)}</${tag}>`)
+                .join(`\n${indent}`);
         }
         const one = /\bdata-l="(\w+)"/.exec(attributes)?.[1];
         let content;
