@@ -1,11 +1,12 @@
-// The page's words: one table per language with the same entries, written into the built page
-// for both languages, and a word missing from a table stops the build rather than leaving a
-// hole in the page.
+// The page's words: one table per language of the game's list, with the same entries, written
+// into the built page for every one of them, and a word missing from a table stops the build
+// rather than leaving a hole in the page.
 import assert from 'node:assert/strict';
 import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import {pathToFileURL} from 'node:url';
 import {describe, it} from 'node:test';
 
 import {SITE} from './browser.mjs';
@@ -13,9 +14,9 @@ import {WORDS} from '../../web/words.js';
 import {fill} from '../../web/tools/words.mjs';
 
 describe('the page\'s words', () => {
-    it('has the same entries, of the same kinds, in Finnish and English', () => {
+    it('has the same entries, of the same kinds, in every language', () => {
         const kinds = (table) => Object.fromEntries(Object.entries(table).map(([key, word]) => [key, typeof word]));
-        assert.deepEqual(kinds(WORDS.en), kinds(WORDS.fi));
+        for (const [language, table] of Object.entries(WORDS)) assert.deepEqual(kinds(table), kinds(WORDS.fi), language);
         for (const [language, table] of Object.entries(WORDS)) {
             for (const [key, word] of Object.entries(table)) {
                 if (typeof word === 'string') assert.notEqual(word.trim(), '', `${language}.${key}`);
@@ -77,10 +78,12 @@ describe('the page\'s words', () => {
         }
     });
 
-    it('is in the built page in both languages', () => {
+    it('is in the built page in every language of the game\'s list', async () => {
         const page = fs.readFileSync(path.join(SITE, 'index.html'), 'utf8');
         assert.doesNotMatch(page, /data-w/);
-        for (const language of ['fi', 'en']) assert.ok(page.includes(WORDS[language].noScript), language);
+        const {LANGUAGES} = await import(pathToFileURL(path.join(SITE, 'codes.js')).href);
+        assert.deepEqual(Object.keys(WORDS), LANGUAGES);
+        for (const language of LANGUAGES) assert.ok(page.includes(WORDS[language].noScript), language);
         assert.match(page, /<h2 id="help-fi-heading">Näin pelaat<\/h2>/);
         assert.match(page, /<h2 id="help-en-heading">How to play<\/h2>/);
     });
