@@ -168,6 +168,11 @@ TEST(ManualPage, EverySpellingItShowsIsARowThatParses) {
             EXPECT_TRUE(rows().contains(spelling))
                 << "the " << page.language << " manual page shows " << spelling
                 << ", which no row here checks";
+        // A language the game speaks is one the page tells of.
+        for (const story::Language& language : story::languages())
+            EXPECT_NE(std::find(shown.begin(), shown.end(), "--lang " + std::string(language.code)),
+                      shown.end())
+                << "the " << page.language << " manual page has no --lang " << language.code;
     }
     for (const auto& [spelling, holds] : rows()) {
         std::vector<std::string_view> arguments;
