@@ -58,6 +58,12 @@ export const WORDS = {
         anyKey: 'Jatka (mikä tahansa näppäin)',
         pause: 'Jatka',
         keyboard: 'Kirjoita näppäimistöllä',
+        // saved_game.js, and its buttons in index.html
+        resumed: 'Peli jatkuu siitä, mihin jäit.',
+        goOn: 'Jatka',
+        newGame: 'Uusi peli',
+        savedDamaged: 'Tallennettu peli oli vioittunut, joten peli alkaa alusta.',
+        savedOtherVersion: 'Tallennettu peli oli pelin toisesta versiosta, joten peli alkaa alusta.',
     },
     en: {
         // index.html
@@ -108,5 +114,11 @@ export const WORDS = {
         anyKey: 'Continue (any key)',
         pause: 'Continue',
         keyboard: 'Type on the keyboard',
+        // saved_game.js, and its buttons in index.html
+        resumed: 'The game carries on where you left it.',
+        goOn: 'Carry on',
+        newGame: 'New game',
+        savedDamaged: 'The saved game was damaged, so a new game begins.',
+        savedOtherVersion: 'The saved game was from another version, so a new game begins.',
     },
 };

@@ -1,8 +1,8 @@
 #include "engine/snapshot.hpp"
 
 #include <array>
-#include <bit>
 #include <cmath>
+#include <cstring>
 #include <span>
 
 #include "console/line_editor.hpp"
@@ -52,6 +52,19 @@ constexpr std::array kCounters = {&GameState::drink_count, &GameState::withdrawa
 static_assert(sizeof(GameState) ==
                   kTextFields.size() * sizeof(std::string) + kCounters.size() * sizeof(float),
               "every GameState field must be in the snapshot");
+
+// A float's bits and back (std::bit_cast is missing from the web build's libc++).
+std::uint32_t bits_of(float f) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+
+float float_of(std::uint32_t bits) {
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+}
 
 // Counts are whole numbers that a float holds exactly.
 constexpr float kMaxCount = 16777216.0f;
@@ -228,13 +241,14 @@ std::string encode_snapshot(const Snapshot& snapshot, const Story& story,
     w.number(story_fingerprint(story), 8);
     w.byte(static_cast<std::uint8_t>(snapshot.scene));
     for (const TextFieldRule& rule : kTextFields) w.text(snapshot.state.*rule.field, 2);
-    for (auto counter : kCounters) w.number(std::bit_cast<std::uint32_t>(snapshot.state.*counter), 4);
+    for (auto counter : kCounters) w.number(bits_of(snapshot.state.*counter), 4);
     const console::Screen& screen = snapshot.screen;
     const console::Frame& frame = screen.frame();
     w.byte(attribute_of(screen.colour()));
     w.byte(static_cast<std::uint8_t>(frame.cursor_row));
     w.byte(static_cast<std::uint8_t>(frame.cursor_column));
-    w.byte((frame.cursor_visible ? kCursorVisible : 0) | (screen.wrap_pending() ? kWrapPending : 0));
+    w.byte((frame.cursor_visible ? kCursorVisible : 0) |
+           (screen.wrap_pending() ? kWrapPending : 0));
     for (const console::Row& row : frame.cells) {
         for (const console::Cell& cell : row) {
             w.byte(cell.ch);
@@ -270,7 +284,7 @@ DecodedSnapshot decode_snapshot(std::string_view text, const Story& story,
     const std::uint8_t scene = r.byte();
     for (const TextFieldRule& rule : kTextFields) s.state.*rule.field = r.text(2);
     for (auto counter : kCounters)
-        s.state.*counter = std::bit_cast<float>(static_cast<std::uint32_t>(r.number(4)));
+        s.state.*counter = float_of(static_cast<std::uint32_t>(r.number(4)));
     const console::Colour colour = colour_of(r.byte());
     console::Frame frame;
     frame.cursor_row = r.byte();

@@ -1,20 +1,21 @@
 // A game kept at a command prompt and taken up again: it goes on exactly as the game played
 // through does, and a text that is not a sound snapshot of this story is refused, saying why.
+#include "engine/snapshot.hpp"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
-#include <optional>
-#include <utility>
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
-#include "engine/snapshot.hpp"
 #include "fixture.hpp"
 #include "story/story.hpp"
 #include "story/texts.hpp"
@@ -113,9 +114,8 @@ TEST_P(TakenUp, GoesOnAsTheGamePlayedThrough) {
     EXPECT_EQ(fields(again.state), fields(up_to.state));
 
     Game rest;
-    rest.run_with(walkthrough::keys(place.name, walkthrough::kPlaces.back().name), [&] {
-        story::resume(rest.console, rest.state, *decoded.snapshot, language);
-    });
+    rest.run_with(walkthrough::keys(place.name, walkthrough::kPlaces.back().name),
+                  [&] { story::resume(rest.console, rest.state, *decoded.snapshot, language); });
     expect_same_screen(rest.console.screen(), through.console.screen());
     EXPECT_EQ(fields(rest.state), fields(through.state));
 }
@@ -123,8 +123,7 @@ TEST_P(TakenUp, GoesOnAsTheGamePlayedThrough) {
 INSTANTIATE_TEST_SUITE_P(Places, TakenUp,
                          testing::Values(Place{"home", false}, Place{"bank_again", false},
                                          Place{"plane", false}, Place{"hotel_room", false},
-                                         Place{"camel_fitness_menu", false},
-                                         Place{"desert", false},
+                                         Place{"camel_fitness_menu", false}, Place{"desert", false},
                                          Place{"journey_menu_again", true}),
                          [](const auto& info) {
                              return std::string(info.param.name) +
@@ -161,8 +160,8 @@ TEST(SnapshotFormat, Base64AndCrcAreTheStandardOnes) {
         EXPECT_EQ(format::from_base64(text), std::string(bytes));
     }
     // Nothing but the one encoding of some bytes.
-    for (std::string_view bad : {"Zg=", "Zg", "Z===", "Zh==", "Zm9=", "Zg==Zm9v", "Zm9v\n",
-                                 "Zm 9", "Zm-v", "=Zm9"})
+    for (std::string_view bad :
+         {"Zg=", "Zg", "Z===", "Zh==", "Zm9=", "Zg==Zm9v", "Zm9v\n", "Zm 9", "Zm-v", "=Zm9"})
         EXPECT_EQ(format::from_base64(bad), std::nullopt) << bad;
 }
 
@@ -235,8 +234,7 @@ TEST_F(Refusal, WhatNoGameReaches) {
     const Case cases[] = {
         {"a step that is no scene", [](Snapshot& s) { s.scene = SceneId::briefing; }},
         {"the program's end", [](Snapshot& s) { s.scene = SceneId::end; }},
-        {"past every step",
-         [](Snapshot& s) { s.scene = static_cast<SceneId>(kStepCount + 1); }},
+        {"past every step", [](Snapshot& s) { s.scene = static_cast<SceneId>(kStepCount + 1); }},
         {"a flag of 2", [](Snapshot& s) { s.state.has_money = "2"; }},
         {"an empty flag", [](Snapshot& s) { s.state.room_booked = ""; }},
         {"a camel never offered", [](Snapshot& s) { s.state.camel_type = "purple"; }},
@@ -272,7 +270,8 @@ TEST_F(Refusal, WhatNoGameReaches) {
              s.screen.restore(f, s.screen.colour(), true);
          }},
     };
-    for (const Case& c : cases) EXPECT_EQ(fault_with(c.change), SnapshotFault::out_of_range) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(fault_with(c.change), SnapshotFault::out_of_range) << c.what;
 }
 
 TEST_F(Refusal, TakesEveryValueAGameCanHold) {
