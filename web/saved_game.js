@@ -3,7 +3,8 @@
 // the page keeps it in localStorage, one per language; when a game ends in any way, the game
 // says to forget it. On the next visit the game goes on from that prompt at once, the screen as
 // it was, and the bar offers to go on or to start a new game. A kept text the game refuses
-// goes, with a word to the player. The storage being off or full is never the player's
+// goes, with a word to the player. While the offer stands, its buttons take Break's place
+// (body.offering, harkimus.css). The storage being off or full is never the player's
 // problem: the game then goes on unkept, as in 1998.
 //
 // Browser features it uses, and where they are defined: localStorage (HTML, Web Storage),
@@ -67,6 +68,7 @@ export class SavedGame {
 
     offer() {
         this.offered = true;
+        document.body.classList.add('offering');
         this.status.textContent = this.words().resumed;
         this.goOn.hidden = false;
         this.newGame.hidden = false;
@@ -76,6 +78,7 @@ export class SavedGame {
     withdraw() {
         if (!this.offered) return;
         this.offered = false;
+        document.body.classList.remove('offering');
         this.goOn.hidden = true;
         this.newGame.hidden = true;
         this.status.textContent = '';

@@ -1,10 +1,11 @@
 // The browser's keeper of the game: the page is given a sound snapshot at every command prompt.
+#include "web/saved_game.hpp"
+
 #include <gtest/gtest.h>
 
 #include "fixture.hpp"
 #include "story/story.hpp"
 #include "walkthrough.hpp"
-#include "web/saved_game.hpp"
 #include "web/scripted_page.hpp"
 
 namespace {
@@ -22,8 +23,8 @@ TEST(GameKeeper, GivesThePageEachPromptItCanTakeUp) {
     const engine::DecodedSnapshot last = engine::decode_snapshot(page.kept.back(), story, "fi");
     ASSERT_TRUE(last.snapshot);
     EXPECT_EQ(last.snapshot->scene, engine::SceneId::bank_counter);
-    EXPECT_EQ(engine::decode_snapshot(page.kept.back(), story::the_story(*story::find_language("en")),
-                                      "en")
+    EXPECT_EQ(engine::decode_snapshot(page.kept.back(),
+                                      story::the_story(*story::find_language("en")), "en")
                   .fault,
               engine::SnapshotFault::foreign);
 }
