@@ -11,6 +11,9 @@
 // click on its two buttons (UI Events).
 
 const key = (language) => `harkimus.game.${language}`;
+// A snapshot's text is about 5.5 kB; one far longer is no snapshot, and is not copied onto the
+// game's stack to find that out.
+const LONGEST = 65536;
 
 function read(language) {
     try {
@@ -52,10 +55,11 @@ export class SavedGame {
     }
 
     // The text kept for a game in `language`, or null; from now on the game in play is that
-    // language's.
+    // language's. One too long to be a snapshot is given as empty, which the game refuses.
     take(language) {
         this.language = language;
-        return read(language);
+        const text = read(language);
+        return text !== null && text.length > LONGEST ? '' : text;
     }
 
     // The game has started (and waits): from the text kept (`resumed`), which is said, with the

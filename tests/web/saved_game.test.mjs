@@ -155,6 +155,8 @@ describe('a kept game the game cannot take up', () => {
     const cases = [
         ['not a snapshot at all', () => '{"save-state": true}', 'Tallennettu peli oli vioittunut, joten peli alkaa alusta.'],
         ['cut short', (s) => s.slice(0, 400), 'Tallennettu peli oli vioittunut, joten peli alkaa alusta.'],
+        ['of megabytes', (s) => s.repeat(400), 'Tallennettu peli oli vioittunut, joten peli alkaa alusta.'],
+        ['empty', () => '', 'Tallennettu peli oli vioittunut, joten peli alkaa alusta.'],
         ['a character changed', (s) => s.slice(0, 500) + (s[500] === 'A' ? 'B' : 'A') + s.slice(501),
          'Tallennettu peli oli vioittunut, joten peli alkaa alusta.'],
         ['another language\'s story', (s) => s, 'Tallennettu peli oli pelin toisesta versiosta, joten peli alkaa alusta.'],
