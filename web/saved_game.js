@@ -43,6 +43,7 @@ export class SavedGame {
         this.language = null;  // the running game's
         this.offered = false;
         this.refusal = null;  // why the text kept was not taken up, until the game has started
+        this.saying = false;  // the bar says so, until the first prompt of the game
         goOn.addEventListener('click', () => {
             this.withdraw();
             focusGame();
@@ -65,8 +66,12 @@ export class SavedGame {
     // The game has started (and waits): from the text kept (`resumed`), which is said, with the
     // choice beside it; or from its title, with the word why when a text kept was refused.
     started(resumed) {
-        if (resumed) this.offer();
-        else if (this.refusal) this.status.textContent = this.refusal;
+        if (resumed) {
+            this.offer();
+        } else if (this.refusal) {
+            this.status.textContent = this.refusal;
+            this.saying = true;
+        }
         this.refusal = null;
     }
 
@@ -90,6 +95,8 @@ export class SavedGame {
 
     keep(text) {
         this.withdraw();
+        if (this.saying) this.status.textContent = '';
+        this.saying = false;
         if (this.language) write(this.language, text);
     }
 

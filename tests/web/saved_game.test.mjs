@@ -174,6 +174,11 @@ describe('a kept game the game cannot take up', () => {
             assert.equal(await kept(page), null);
             // The other language's game is its own, and stays.
             assert.equal(await page.evaluate(() => localStorage.getItem('harkimus.game.en')), english);
+            // The word stays until the new game's first prompt, which is kept.
+            await type(rig.cdp, 'xy');
+            await settled(page);
+            assert.deepEqual(await bar(page), {status: '', goOn: false, newGame: false});
+            assert.notEqual(await kept(page), null);
             assert.deepEqual(rig.errors, []);
         });
     }
