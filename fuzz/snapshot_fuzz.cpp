@@ -67,9 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         default: {
             std::string bytes = real_snapshot();
             if (rest.size() < 2) return 0;
-            const std::size_t at = (static_cast<std::uint8_t>(rest[0]) |
-                                    static_cast<std::uint8_t>(rest[1]) << 8) %
-                                   bytes.size();
+            const std::size_t at =
+                (static_cast<std::uint8_t>(rest[0]) | static_cast<std::uint8_t>(rest[1]) << 8) %
+                bytes.size();
             bytes.replace(at, rest.size() - 2, rest.substr(2));
             text = sealed(bytes);
         }
