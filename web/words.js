@@ -115,7 +115,7 @@ export const WORDS = {
         pause: 'Continue',
         keyboard: 'Type on the keyboard',
         // saved_game.js, and its buttons in index.html
-        resumed: 'The game carries on where you left it.',
+        resumed: 'The game carries on from where you left off.',
         goOn: 'Carry on',
         newGame: 'New game',
         savedDamaged: 'The saved game was damaged, so a new game begins.',
