@@ -200,6 +200,10 @@ TEST_F(Refusal, CutShortAnywhere) {
     for (std::size_t n = 0; n < text.size(); ++n)
         ASSERT_NE(fault_of(text.substr(0, n)), std::nullopt) << n;
     EXPECT_EQ(fault_of(format::to_base64(bytes + "x")), SnapshotFault::malformed);
+    // A byte more before the CRC, sealed: whole, but longer than a snapshot.
+    std::string longer = bytes;
+    longer.insert(longer.size() - 4, "x");
+    EXPECT_EQ(fault_of(resealed(longer)), SnapshotFault::malformed);
 }
 
 TEST_F(Refusal, AnyBitFlipped) {
@@ -244,6 +248,8 @@ TEST_F(Refusal, WhatNoGameReaches) {
         {"a count below zero", [](Snapshot& s) { s.state.drink_count = -1; }},
         {"half a count", [](Snapshot& s) { s.state.withdrawal_count = 1.5f; }},
         {"no number", [](Snapshot& s) { s.state.drink_count = std::nanf(""); }},
+        {"a count past what a float counts exactly",
+         [](Snapshot& s) { s.state.drink_count = 16777218.0f; }},
         {"an endless count",
          [](Snapshot& s) { s.state.drink_count = std::numeric_limits<float>::infinity(); }},
         {"a scene whose entry check fails",
@@ -272,6 +278,11 @@ TEST_F(Refusal, WhatNoGameReaches) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(fault_with(c.change), SnapshotFault::out_of_range) << c.what;
+
+    // The screen's flags (before its 2000 cells of two bytes) with a bit no screen has.
+    std::string flags = bytes;
+    flags[flags.size() - 4 - 2 * console::kRows * console::kColumns - 1] |= 0x04;
+    EXPECT_EQ(fault_of(resealed(flags)), SnapshotFault::out_of_range);
 }
 
 TEST_F(Refusal, TakesEveryValueAGameCanHold) {
