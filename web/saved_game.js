@@ -34,7 +34,8 @@ function write(language, text) {
 
 export class SavedGame {
     // `status` is the bar's line, `goOn` and `newGame` its buttons for the offer; `words()` the
-    // page's words of the moment; `newGame` is run to give the player a game from the title.
+    // page's words of the moment; `startAgain()` gives the player a game from the title, and
+    // `focusGame()` gives the game the keys.
     constructor({status, goOn, newGame, words, startAgain, focusGame}) {
         this.status = status;
         this.goOn = goOn;
