@@ -11,7 +11,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${FUZZ_BUILD:-$root/build-fuzz}
 werror=OFF
 [[ ${WERROR:-0} == 1 ]] && werror=ON
-targets=(key_decoder line_editor game plain)
+targets=(key_decoder line_editor game plain snapshot)
 CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DHARKIMUS_FUZZ=ON -DHARKIMUS_SANITIZE=ON -DHARKIMUS_TESTS=OFF -DHARKIMUS_WERROR=$werror \
     >/dev/null

@@ -26,10 +26,12 @@
 //   buttons is kept from taking the focus from the game.
 // - Tab after Esc is left to the browser (its focus navigation): the way out of the game.
 // - the address's query (URL, URLSearchParams; History's replaceState) and localStorage (HTML
-//   Web Storage): the language asked for, and the one chosen; navigator.serviceWorker
+//   Web Storage): the language asked for, and the one chosen; the game kept across visits is
+//   saved_game.js's; navigator.serviceWorker
 //   (Service Workers) registers sw.js, which keeps the site for playing offline.
 import {PALETTE, VgaScreen, readable} from './vga.js';
 import {WORDS} from './words.js';
+import {SavedGame} from './saved_game.js';
 // The modifier bits of web::modifier, the waits of web::Wait and the game's languages, made
 // from the C++ side's.
 import {SHIFT, CTRL, ALT, META, ALT_GRAPH, WAIT_LINE, WAIT_KEY, WAIT_PAUSE, LANGUAGES} from './codes.js';
@@ -58,6 +60,17 @@ const announcements = $('announcements');
 const status = $('status');
 const again = $('again');
 const touchWait = $('touch-wait');
+const savedGame = new SavedGame({
+    status, goOn: $('go-on'), newGame: $('new-game'), words: () => words(),
+    // A new game: the one waiting at its prompt is broken off, and the next starts from the title.
+    startAgain() {
+        restart = events !== 0;
+        if (restart) sendBreak();
+        else play();
+        keys.focus({preventScroll: true});
+    },
+    focusGame: () => keys.focus({preventScroll: true}),
+});
 
 let game = null;        // the emscripten module
 let events = 0;         // the address of the running game's event source; 0 while none runs
@@ -151,6 +164,10 @@ const page = {
         console.error('harkimus:', what);
         failure = what;
     },
+    // The game kept across visits (saved_game.js).
+    keepGame: (text) => savedGame.keep(text),
+    forgetGame: () => savedGame.forget(),
+    savedGameRefused: (why) => savedGame.refused(why),
 };
 
 function words() {
@@ -292,7 +309,12 @@ function play(args = gameArguments()) {
         game.HEAPU32.set(strings, argv / 4);
         return game._harkimus_language(strings.length, argv);
     });
-    if (language) game._harkimus_play(language);
+    if (!language) return;
+    // The game kept from the last visit goes on, if the game takes it up (saved_game.js).
+    const kept = savedGame.take(args[1]);
+    const saved = kept === null ? 0 : withStrings([kept], (text) => game._harkimus_saved_game(language, text));
+    game._harkimus_play(language, saved);
+    savedGame.started(saved !== 0);
 }
 
 // On a Mac, Option types characters (@ [ ] { } | \ on many layouts): with a key that types,
@@ -447,7 +469,7 @@ window.addEventListener('blur', showFocus);
 
 // A click or a tap on the page's own buttons while a game runs leaves the keyboard with the
 // game (they are reached by Tab as any button is).
-for (const control of [$('touch'), $('break'), $('language'), $('view'), $('fullscreen')]) {
+for (const control of [$('touch'), $('break'), $('language'), $('view'), $('fullscreen'), $('go-on'), $('new-game')]) {
     control.addEventListener('mousedown', (e) => {
         if (events) e.preventDefault();
     });

@@ -59,6 +59,12 @@ export const WORDS = {
         pause: 'Jatka',
         keyboard: 'Kirjoita näppäimistöllä',
         backspace: 'Askelpalautin',
+        // saved_game.js, and its buttons in index.html
+        resumed: 'Peli jatkuu siitä, mihin jäit.',
+        goOn: 'Jatka',
+        newGame: 'Uusi peli',
+        savedDamaged: 'Tallennettu peli oli vioittunut, joten peli alkaa alusta.',
+        savedOtherVersion: 'Tallennettu peli oli pelin toisesta versiosta, joten peli alkaa alusta.',
     },
     en: {
         // index.html
@@ -111,5 +117,11 @@ export const WORDS = {
         pause: 'Continue',
         keyboard: 'Type on the keyboard',
         backspace: 'Backspace',
+        // saved_game.js, and its buttons in index.html
+        resumed: 'The game carries on from where you left off.',
+        goOn: 'Carry on',
+        newGame: 'New game',
+        savedDamaged: 'The saved game was damaged, so a new game begins.',
+        savedOtherVersion: 'The saved game was from another version, so a new game begins.',
     },
 };

@@ -28,6 +28,11 @@ void Console::clear_screen() {
     present();
 }
 
+void Console::restore_screen(const Screen& screen) {
+    screen_ = screen;
+    present();
+}
+
 void Console::set_color(long foreground) {
     ++call_count_;
     if (foreground < 0 || foreground > 31) fail(5);

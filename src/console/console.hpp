@@ -48,6 +48,8 @@ class Console {
     void set_idle_limit(Nanos limit, std::string notice);
 
     const Screen& screen() const { return screen_; }
+    // Shows `screen` as it was saved, with nothing written: a game taken up again where it was.
+    void restore_screen(const Screen& screen);
     void set_transcript(Transcript* transcript) { transcript_ = transcript; }
 
   private:

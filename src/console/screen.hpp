@@ -64,6 +64,13 @@ class Screen {
 
     void set_colour(Colour c) { colour_ = c; }
     void set_cursor_visible(bool visible) { frame_.cursor_visible = visible; }
+    // Puts back a screen saved earlier: its frame, its colour and its pending wrap, which only
+    // (25, 1) can have.
+    void restore(const Frame& frame, Colour colour, bool wrap_pending) {
+        frame_ = frame;
+        colour_ = colour;
+        wrap_pending_ = wrap_pending;
+    }
 
     // Every cell becomes a space in the current colour; cursor to (1, 1).
     void clear();

@@ -3,6 +3,7 @@
 
 #include "console/cp437.hpp"
 #include "engine/scene.hpp"
+#include "engine/snapshot.hpp"
 
 namespace engine {
 
@@ -132,9 +133,14 @@ SceneId Story::run(console::Console& console, GameState& state, SceneId id) cons
     return entry.scene ? run_scene(console, state, *entry.scene) : entry.function(console, state);
 }
 
-void run_game(console::Console& console, GameState& state, const Story& story, SceneId first) {
-    for (SceneId current = first;; current = story.run(console, state, current))
+void run_game(console::Console& console, GameState& state, const Story& story, SceneId first,
+              Checkpoint* checkpoint) {
+    for (SceneId current = first;; current = story.run(console, state, current)) {
         if (current == SceneId::end) console.end_program();
+        const Scene* scene = checkpoint ? story.scene(current) : nullptr;
+        if (scene && shows_prompt(*scene, state))
+            checkpoint->reached({current, state, console.screen()});
+    }
 }
 
 }  // namespace engine

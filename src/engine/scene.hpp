@@ -160,8 +160,11 @@ void read_command(console::Console& console, GameState& state, const Scene& scen
 const Option* match_command(std::string_view command, const Scene& scene);
 SceneId run_scene(console::Console& console, GameState& state, const Scene& scene);
 
+class Checkpoint;
+
 // The main loop: runs `first`, then whatever each step names, until a step ends the program.
+// `checkpoint`, if given, is told of every command prompt before its scene is drawn.
 [[noreturn]] void run_game(console::Console& console, GameState& state, const Story& story,
-                           SceneId first);
+                           SceneId first, Checkpoint* checkpoint = nullptr);
 
 }  // namespace engine

@@ -69,10 +69,18 @@ const engine::Story& the_story(const Language& language) {
     throw std::invalid_argument("no story in language " + std::string(language.code));
 }
 
-void play(console::Console& console, engine::GameState& state, const Language& language) {
+void play(console::Console& console, engine::GameState& state, const Language& language,
+          engine::Checkpoint* checkpoint) {
     title_sequence(console, language);
     credits_screen(console, language);
-    engine::run_game(console, state, the_story(language), engine::SceneId::briefing);
+    engine::run_game(console, state, the_story(language), engine::SceneId::briefing, checkpoint);
+}
+
+void resume(console::Console& console, engine::GameState& state, const engine::Snapshot& snapshot,
+            const Language& language, engine::Checkpoint* checkpoint) {
+    console.restore_screen(snapshot.screen);
+    state = snapshot.state;
+    engine::run_game(console, state, the_story(language), snapshot.scene, checkpoint);
 }
 
 }  // namespace story

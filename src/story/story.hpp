@@ -7,6 +7,7 @@
 #include "console/console.hpp"
 #include "engine/game_state.hpp"
 #include "engine/scene.hpp"
+#include "engine/snapshot.hpp"
 #include "story/language.hpp"
 
 namespace story {
@@ -21,8 +22,16 @@ void credits_screen(console::Console& console, const Language& language = defaul
 // Every scene and step of the story, from `briefing` on.
 const engine::Story& the_story(const Language& language = default_language());
 
-// The whole run after init_game_state: title, credits, then the chain of steps.
+// The whole run after init_game_state: title, credits, then the chain of steps. `checkpoint`, if
+// given, is told of every command prompt (engine::run_game).
 [[noreturn]] void play(console::Console& console, engine::GameState& state,
-                       const Language& language = default_language());
+                       const Language& language = default_language(),
+                       engine::Checkpoint* checkpoint = nullptr);
+
+// A game taken up again from a snapshot of this language's story: its screen and its state put
+// back, then the chain of steps from its scene on.
+[[noreturn]] void resume(console::Console& console, engine::GameState& state,
+                         const engine::Snapshot& snapshot, const Language& language,
+                         engine::Checkpoint* checkpoint = nullptr);
 
 }  // namespace story

@@ -1,28 +1,34 @@
 // The game in the browser: what the page's JavaScript calls (web/page.js). harkimus_play runs
 // one game from the title to its end, in the language that harkimus_language chose from the
-// page's program arguments; the page hands keys to the game's event source, whose address it
-// learns from started().
+// page's program arguments, or from the command prompt of the game the page kept from an
+// earlier visit (harkimus_saved_game); the page hands keys to the game's event source, whose
+// address it learns from started().
 #include <emscripten.h>
 
 #include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/console.hpp"
 #include "console/cp437.hpp"
 #include "engine/game_state.hpp"
+#include "engine/snapshot.hpp"
 #include "story/messages.hpp"
 #include "story/story.hpp"
 #include "web/announcer.hpp"
 #include "web/page_bridge.hpp"
+#include "web/saved_game.hpp"
 #include "web/web_display.hpp"
 #include "web/web_events.hpp"
 
 EM_JS(void, harkimus_js_started, (void* events), { Module.page.started(events); });
 EM_JS(void, harkimus_js_ended, (int status), { Module.page.ended(status); });
 EM_JS(void, harkimus_js_failed, (const char* what), { Module.page.failed(UTF8ToString(what)); });
+EM_JS(void, harkimus_js_saved_game_refused, (const char* why),
+      { Module.page.savedGameRefused(UTF8ToString(why)); });
 
 namespace {
 
@@ -68,21 +74,43 @@ EMSCRIPTEN_KEEPALIVE const story::Language* harkimus_language(int argc, const ch
     return language;
 }
 
-// One game, in `language` (the default one when it is null).
-EMSCRIPTEN_KEEPALIVE void harkimus_play(const story::Language* language) {
+// The game the page kept (`text`, a snapshot's), to give harkimus_play, if it is a sound one of
+// `language`'s story; otherwise nullptr, after the page has been told why (savedGameRefused).
+// Read at once, on the page's stack.
+EMSCRIPTEN_KEEPALIVE engine::Snapshot* harkimus_saved_game(const story::Language* language,
+                                                           const char* text) {
+    const story::Language& l = language ? *language : story::default_language();
+    engine::DecodedSnapshot decoded = engine::decode_snapshot(text, story::the_story(l), l.code);
+    if (decoded.snapshot) return new engine::Snapshot(std::move(*decoded.snapshot));
+    harkimus_js_saved_game_refused(std::string(web::refusal_word(decoded.fault)).c_str());
+    return nullptr;
+}
+
+// One game, in `language` (the default one when it is null): from the title, or from the
+// prompt of `saved` (from harkimus_saved_game; taken over) when it is not null. Its every
+// command prompt is kept by the page, and whatever way it ends, the page forgets it: a finished
+// game is not taken up again.
+EMSCRIPTEN_KEEPALIVE void harkimus_play(const story::Language* language, engine::Snapshot* saved) {
+    const std::unique_ptr<engine::Snapshot> snapshot(saved);
+    const story::Language& l = language ? *language : story::default_language();
     auto run = std::make_unique<WebRun>();
     run->console.set_transcript(&run->announcer);
     engine::init_game_state(run->state);
+    web::GameKeeper keeper{run->page, story::the_story(l), l.code};
     harkimus_js_started(&run->events);
     int status = 0;
     try {
-        story::play(run->console, run->state, language ? *language : story::default_language());
+        if (snapshot)
+            story::resume(run->console, run->state, *snapshot, l, &keeper);
+        else
+            story::play(run->console, run->state, l, &keeper);
     } catch (const console::ProgramEnd& end) {
         status = end.status;
     } catch (const std::exception& e) {
         harkimus_js_failed(e.what());
         status = 1;
     }
+    run->page.forget_game();
     harkimus_js_ended(status);
 }
 

@@ -47,6 +47,11 @@ class Page {
     // The game has begun to wait for a line (`prompt`: the prompt as shown, in UTF-8), a key or
     // the end of a pause: the page's touch keys follow it.
     virtual void waiting(Wait wait, std::string_view prompt) = 0;
+    // The game as it stands at a command prompt (a snapshot's text, ASCII), kept by the page
+    // for the next visit; a page that cannot keep it loses no more than that.
+    virtual void keep_game(std::string_view snapshot) = 0;
+    // The game kept is over (it ended, or was broken off): nothing to take up any more.
+    virtual void forget_game() = 0;
 };
 
 }  // namespace web

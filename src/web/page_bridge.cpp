@@ -19,6 +19,10 @@ EM_JS(void, harkimus_js_announce, (const char* text, int length),
 EM_JS(void, harkimus_js_waiting, (int wait, const char* prompt, int length),
       { Module.page.waiting(wait, UTF8ToString(prompt, length)); });
 
+EM_JS(void, harkimus_js_keep_game, (const char* text, int length),
+      { Module.page.keepGame(UTF8ToString(text, length)); });
+EM_JS(void, harkimus_js_forget_game, (), { Module.page.forgetGame(); });
+
 namespace web {
 
 static_assert(sizeof(PackedFrame::cells) == 2000 * 2, "page.js reads 2000 cells of 16 bits");
@@ -48,6 +52,14 @@ void JsPage::announce(std::string_view line) {
 
 void JsPage::waiting(Wait wait, std::string_view prompt) {
     harkimus_js_waiting(static_cast<int>(wait), prompt.data(), static_cast<int>(prompt.size()));
+}
+
+void JsPage::keep_game(std::string_view snapshot) {
+    harkimus_js_keep_game(snapshot.data(), static_cast<int>(snapshot.size()));
+}
+
+void JsPage::forget_game() {
+    harkimus_js_forget_game();
 }
 
 }  // namespace web

@@ -14,6 +14,8 @@ class JsPage final : public Page {
     void show(const PackedFrame& frame) override;
     void announce(std::string_view line) override;
     void waiting(Wait wait, std::string_view prompt) override;
+    void keep_game(std::string_view snapshot) override;
+    void forget_game() override;
 };
 
 }  // namespace web

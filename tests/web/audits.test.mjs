@@ -98,6 +98,20 @@ describe('axe-core', () => {
         }
     });
 
+    it('finds nothing on a phone with a game taken up from the last visit, and its offer', async () => {
+        const rig = await openGame({width: 390, height: 844, touch: true, scale: 3});
+        try {
+            await type(rig.cdp, 'xy');
+            await settled(rig.page);
+            await rig.page.reload();
+            await rig.page.waitForFunction(() => window.harkimus?.running());
+            await waitFor('the offer', () => rig.page.evaluate(() => !document.getElementById('new-game').hidden));
+            assert.deepEqual(await axeViolations(rig.page), []);
+        } finally {
+            await rig.close();
+        }
+    });
+
     it('finds nothing on a desktop once the game has ended, in English', async () => {
         const rig = await openGame({locale: 'en-US'});
         try {

@@ -60,6 +60,9 @@ struct ScriptedPage final : web::Page {
     void waiting(web::Wait wait, std::string_view prompt) override {
         waits.emplace_back(wait, prompt);
     }
+    std::vector<std::string> kept;  // every game kept, in order; emptied when it is forgotten
+    void keep_game(std::string_view snapshot) override { kept.emplace_back(snapshot); }
+    void forget_game() override { kept.clear(); }
 };
 
 }  // namespace web_test
