@@ -124,12 +124,28 @@ void TerminalEvents::end_input(Keyboard& keyboard, const std::function<bool()>& 
     // twice kLateAnswer is a silent one, not waited for at every end.
     const auto answer_by =
         asked_at_ ? std::min(now + kLateAnswer, *asked_at_ + 2 * kLateAnswer) : now;
-    const auto paste_by = now + KeyDecoder::kPasteTimeout;
+    // The rest of a paste is read for as long as it keeps coming: a slow link's paste takes
+    // its time, and a line of it left unread would run in the shell. Only a stream beyond any
+    // paste's size or length is given up.
+    const auto paste_cap = now + kPasteRestTime;
+    const std::uint64_t bytes_cap = bytes_read_ + kPasteRestBytes;
+    bool pasted = false;
     drain_while(keyboard, [&]() -> std::optional<Steady::time_point> {
-        if (decoder_.in_paste()) return paste_by;
+        if (decoder_.in_paste() && bytes_read_ < bytes_cap) {
+            pasted = true;
+            return std::min(last_read_ + KeyDecoder::kPasteTimeout, paste_cap);
+        }
         if (attributes_due_) return answer_by;
         return std::nullopt;
     });
+    confirm_output_taken(keyboard, ask_attributes);
+    // What the kernel holds of a paste given up (or came in since the last read) goes too: the
+    // shell's own guard cannot help with a paste whose start marker the game has taken.
+    if (pasted || decoder_.in_paste()) ::tcflush(in_fd_, TCIFLUSH);
+}
+
+void TerminalEvents::confirm_output_taken(Keyboard& keyboard,
+                                          const std::function<bool()>& ask_attributes) {
     if (!round_trip_ || attributes_due_ || !input_open_ || !ask_attributes()) return;
     attributes_due_ = true;
     decoder_.expect_answer();
@@ -283,6 +299,7 @@ void TerminalEvents::read_input(Keyboard& keyboard, std::size_t limit) {
             break;
         }
         last_read_ = clock_.now();
+        bytes_read_ += static_cast<std::uint64_t>(n);
         feed(keyboard, buffer_.data(), static_cast<std::size_t>(n));
         limit -= static_cast<std::size_t>(n);
         if (static_cast<std::size_t>(n) < want || !readable()) break;

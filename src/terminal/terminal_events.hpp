@@ -97,8 +97,10 @@ class TerminalEvents final : public console::EventSource {
     // that nothing read now is echoed: takes in what has come, the rest of a paste under way
     // (it is the game's, however far past the end it runs) and the answer to the start-up
     // query if it is still open (a terminal that answers late, after a quick end), waiting at
-    // most kLateAnswer for the answer (and never past twice that from the question) and
-    // kPasteTimeout for the paste. Then, where the terminal
+    // most kLateAnswer for the answer (and never past twice that from the question). The paste
+    // is read until its end marker for as long as it keeps coming: until input has been silent
+    // for KeyDecoder::kPasteTimeout, or kPasteRestTime or kPasteRestBytes are spent; what the
+    // terminal still holds of it is then flushed. Then, where the terminal
     // has answered before, `ask_attributes` asks again (true if it went out) and the answer is
     // awaited as long as a few of the start-up's round trips, within kLateAnswer and
     // KeyDecoder::kAnswerTimeout: once the terminal has answered it has taken every byte
@@ -107,6 +109,9 @@ class TerminalEvents final : public console::EventSource {
     // into `keyboard`, kept for after a stop and dropped at the end.
     void end_input(Keyboard& keyboard, const std::function<bool()>& ask_attributes);
 
+    // No paste runs so long or so big: a stream past these is no paste, and the end must come.
+    static constexpr std::chrono::minutes kPasteRestTime{5};
+    static constexpr std::uint64_t kPasteRestBytes = std::uint64_t{256} << 20;
     static constexpr std::chrono::milliseconds kLateAnswer{200};
     // For the output's wait for a terminal that takes no more: takes in what has come, signals
     // and every key, without blocking. True once the wait should be given up: a break, or the
@@ -135,6 +140,7 @@ class TerminalEvents final : public console::EventSource {
     void note_held(std::size_t first_new);
     void deliver(Keyboard& keyboard);
     void close_input(Keyboard& keyboard);
+    void confirm_output_taken(Keyboard& keyboard, const std::function<bool()>& ask_attributes);
     void drain_while(Keyboard& keyboard,
                      const std::function<std::optional<Steady::time_point>()>& awaited);
     void handle_signals(Keyboard& keyboard);
@@ -157,6 +163,7 @@ class TerminalEvents final : public console::EventSource {
     // Events handed to the keyboard so far, by any path: a wait is over once this moves.
     std::uint64_t delivered_ = 0;
     Steady::time_point last_read_{};  // the decoder's timeouts count from the last byte read
+    std::uint64_t bytes_read_ = 0;
     // The decoder holds part of a key whose press was counted when its first byte came; the
     // next event out of it is that key, delivered without counting it again.
     bool held_counted_ = false;

@@ -470,6 +470,42 @@ scenario_paste_is_text() {
     expect_clean_exit
 }
 
+# raw_input BYTES: BYTES typed into the pane as they are, no bracketed paste markers added.
+raw_input() {
+    printf "$1" >"$E2E_DIR/raw" && tm load-buffer -b raw "$E2E_DIR/raw" && tm paste-buffer -r -d -b raw
+}
+
+# The game started from an interactive bash, and a paste whose first line ends it going on
+# arriving a line every 100 ms for 2 s, as a big paste does over a slow link: the game reads it
+# to its end marker, and none of the touch commands in it runs in the shell afterwards (bash's
+# own guard against pastes cannot help, the game having read the start marker).
+scenario_slow_paste_past_the_end_runs_nothing_in_the_shell() {
+    E2E_COMMAND="env PS1='shell\$ ' bash --norc --noprofile -i"
+    e2e_start command
+    wait_for "the shell's prompt" on_screen 'shell$ '
+    keys -l "$BINARY" && keys Enter
+    wait_for "the banner" banner_shown
+    keys Space
+    wait_for "the year" text_at 11 32 "          1998          "
+    keys Space
+    wait_for "PRESENTS" text_at 12 33 "       PRESENTS       "
+    keys BSpace
+    wait_for "the first command prompt" first_prompt_shown
+    raw_input '\e[200~X\r \r'
+    local n
+    for ((n = 0; n < 20; n++)); do
+        raw_input "touch '$E2E_DIR/ran-$n'\r"
+        sleep 0.1  # the link's pace, not a wait for anything
+    done
+    raw_input '\e[201~'
+    keys -l 'echo "shell$((6 * 7))"' && keys Enter
+    wait_for "the shell to run a command typed after the paste" on_screen "shell42"
+    local ran
+    ran=$(cd "$E2E_DIR" && echo ran-*)
+    [[ $ran == 'ran-*' ]] ||
+        fail "the shell ran lines of the paste that ended the game: $ran"
+}
+
 # ---- The desktop entry ----------------------------------------------------------------------
 
 # The commands of packaging/harkimus.desktop (its entry's, then its actions'), the program named

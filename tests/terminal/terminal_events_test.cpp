@@ -2,17 +2,22 @@
 // for key waits, pauses and the paths that take keys in beside them.
 #include "terminal/terminal_events.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 namespace terminal {
 namespace {
@@ -338,6 +343,136 @@ TEST_F(PipeTerminal, AHeldKeyWaitEndsAtItsDeadlineUnlessAKeyCame) {
         }
         keyboard.clear();
     }
+}
+
+// A terminal on a pty, in raw mode as the game sets it, behind a slow link: bytes arrive at set
+// virtual times. A sleep of the event source jumps to the next arrival (or its own timeout);
+// the bytes then go in at the terminal's far end, and the sleep waits until they can be read.
+struct SlowLink : testing::Test {
+    using Clock = std::chrono::steady_clock;
+    int master = -1, slave = -1;
+    Clock::time_point now{};
+    std::deque<std::pair<Clock::time_point, std::string>> arrivals;
+    SignalPipe signals;
+    Keyboard keyboard;
+    std::unique_ptr<TerminalEvents> events;
+
+    void SetUp() override {
+        master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        ASSERT_GE(master, 0);
+        ASSERT_EQ(::grantpt(master), 0);
+        ASSERT_EQ(::unlockpt(master), 0);
+        slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+        ASSERT_GE(slave, 0);
+        termios raw{};
+        ASSERT_EQ(::tcgetattr(slave, &raw), 0);
+        ::cfmakeraw(&raw);
+        ASSERT_EQ(::tcsetattr(slave, TCSANOW, &raw), 0);
+        TerminalClock clock{
+            .now = [this] { return now; },
+            .sleep = [this](pollfd* fds, nfds_t count,
+                            const timespec* timeout) { return sleep(fds, count, timeout); }};
+        events = std::make_unique<TerminalEvents>(
+            slave, signals,
+            TerminalEvents::Actions{
+                .suspend = [] {}, .resumed = [] {}, .resized = [] {}, .held = [] { return false; }},
+            clock);
+    }
+    void TearDown() override {
+        events.reset();
+        for (int fd : {master, slave})
+            if (fd >= 0) ::close(fd);
+    }
+
+    int sleep(pollfd* fds, nfds_t count, const timespec* timeout) {
+        for (nfds_t i = 0; i < count; ++i) fds[i].revents = 0;
+        const auto until = timeout ? now + std::chrono::seconds(timeout->tv_sec) +
+                                         std::chrono::nanoseconds(timeout->tv_nsec)
+                                   : Clock::time_point::max();
+        if (arrivals.empty() || arrivals.front().first > until) {
+            now = until == Clock::time_point::max() ? now + 1h : until;
+            return 0;
+        }
+        now = arrivals.front().first;
+        while (!arrivals.empty() && arrivals.front().first <= now) {
+            const std::string& bytes = arrivals.front().second;
+            EXPECT_EQ(::write(master, bytes.data(), bytes.size()),
+                      static_cast<ssize_t>(bytes.size()));
+            arrivals.pop_front();
+        }
+        pollfd in{slave, POLLIN, 0};
+        EXPECT_EQ(::poll(&in, 1, 10'000), 1) << "what went in never reached the terminal";
+        return 1;
+    }
+    // `line` every `gap`, `count` times, from `from` on; then the end marker (if `marker`) and,
+    // a moment later, a line for the shell. Returns when the paste's last byte arrives.
+    Clock::time_point paste(Clock::time_point from, std::chrono::milliseconds gap, int count,
+                            bool marker) {
+        auto at = from;
+        for (int i = 0; i < count; ++i, at += gap)
+            arrivals.emplace_back(at, "touch /tmp/pasted-" + std::to_string(i) + "\r");
+        if (marker) arrivals.emplace_back(at, "\033[201~");
+        arrivals.emplace_back(at + 10ms, "echo typed after the paste\r");
+        return at;
+    }
+    int unread() const {
+        int count = 0;
+        ::ioctl(slave, FIONREAD, &count);
+        return count;
+    }
+};
+
+// The game ends early in a paste that goes on arriving: everything up to its end marker is
+// the game's, however long the link takes, and nothing of it is left for the shell. Without a
+// marker, the paste is over once input has been silent for the paste timeout; a stream that
+// never stops is given up at the cap, and what the terminal holds of it goes.
+TEST_F(SlowLink, TheRestOfAPasteIsReadToItsEndAtTheEnd) {
+    struct Case {
+        const char* name;
+        std::chrono::milliseconds gap;
+        int lines;
+        bool marker;
+    };
+    const Case cases[] = {
+        {"two seconds, a line every 100 ms", 100ms, 20, true},
+        {"thirty seconds at a slow link's pace", 250ms, 120, true},
+        {"bursts with 900 ms between them", 900ms, 10, true},
+        {"no end marker", 100ms, 20, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        // The paste begins, and its first line ends the game.
+        arrivals.emplace_back(now, "\033[200~X\r");
+        events->wait(keyboard, Awaited::key, std::nullopt);
+        ASSERT_FALSE(keyboard.empty());
+        keyboard.clear();
+        const auto start = now;
+        const auto last = paste(start + c.gap, c.gap, c.lines, c.marker);
+        events->end_input(keyboard, [] { return false; });
+        if (c.marker) {
+            EXPECT_EQ(now, last);  // on the marker, not a silence later
+            EXPECT_EQ(arrivals.size(), 1u);
+            arrivals.clear();
+        } else {
+            // The line for the shell was still the paste's: silence came only after it.
+            EXPECT_EQ(now, last + 10ms + KeyDecoder::kPasteTimeout);
+        }
+        EXPECT_EQ(unread(), 0);
+        keyboard.clear();
+    }
+}
+
+TEST_F(SlowLink, AStreamThatNeverEndsIsGivenUpAtTheCap) {
+    arrivals.emplace_back(now, "\033[200~X\r");
+    events->wait(keyboard, Awaited::key, std::nullopt);
+    const auto start = now;
+    paste(start + 100ms, 100ms, 4000, true);  // six minutes and more
+    events->end_input(keyboard, [] { return false; });
+    EXPECT_EQ(now - start, TerminalEvents::kPasteRestTime);
+    EXPECT_EQ(unread(), 0);
+    EXPECT_GT(arrivals.size(), 100u);
 }
 
 }  // namespace
