@@ -108,7 +108,7 @@ bool TerminalEvents::await_keyboard_protocol(Keyboard& keyboard,
     query_open_ = true;
     attributes_due_ = true;
     asked_at_ = clock_.now();
-    decoder_.expect_answer();
+    expect_answer();
     // Unanswered at `until`, the question stays open: see note_replies().
     drain_while(keyboard, [&]() -> std::optional<Steady::time_point> {
         if (protocol_due_ || !query_open_) return std::nullopt;
@@ -148,7 +148,7 @@ void TerminalEvents::confirm_output_taken(Keyboard& keyboard,
                                           const std::function<bool()>& ask_attributes) {
     if (!round_trip_ || attributes_due_ || !input_open_ || !ask_attributes()) return;
     attributes_due_ = true;
-    decoder_.expect_answer();
+    expect_answer();
     const auto answer_again_by =
         clock_.now() + std::clamp<std::chrono::nanoseconds>(4 * *round_trip_, kLateAnswer,
                                                             KeyDecoder::kAnswerTimeout);
@@ -298,7 +298,9 @@ void TerminalEvents::read_input(Keyboard& keyboard, std::size_t limit) {
             close_input(keyboard);  // the end of input, or a hang-up
             break;
         }
-        last_read_ = clock_.now();
+        const auto now = clock_.now();
+        if (now - last_read_ >= KeyDecoder::kTimeout) decoder_.input_was_silent();
+        last_read_ = now;
         bytes_read_ += static_cast<std::uint64_t>(n);
         feed(keyboard, buffer_.data(), static_cast<std::size_t>(n));
         limit -= static_cast<std::size_t>(n);
@@ -310,6 +312,10 @@ void TerminalEvents::read_input(Keyboard& keyboard, std::size_t limit) {
 
 void TerminalEvents::feed(Keyboard& keyboard, const std::uint8_t* bytes, std::size_t size) {
     for (std::size_t i = 0; i < size; ++i) {
+        if (answer_until_ && last_read_ >= *answer_until_ && !decoder_.awaiting_answer()) {
+            decoder_.stop_awaiting_answer();
+            answer_until_.reset();
+        }
         const std::size_t first_new = events_.size();
         for (const char b : charset_.typed(bytes[i]))
             decoder_.feed(static_cast<std::uint8_t>(b), events_);
@@ -339,10 +345,20 @@ void TerminalEvents::settle(Keyboard& keyboard) {
     deliver(keyboard);
 }
 
+// A lone ESC is held as the start of an answer only for a while after the question: a
+// terminal that never answers must not hold the player's every Esc for a second.
+void TerminalEvents::expect_answer() {
+    decoder_.expect_answer();
+    answer_until_ = clock_.now() + KeyDecoder::kAnswerTimeout;
+}
+
 // The keyboard protocol's answer, however late, while the question is open; the device
 // attributes' answer after it closes the question.
 void TerminalEvents::note_replies() {
     const TerminalReplies replies = decoder_.take_replies();
+    // The device attributes' answer is due right behind the keyboard flags'.
+    if (replies.keyboard_flags && !replies.device_attributes)
+        answer_until_ = clock_.now() + KeyDecoder::kAnswerTimeout;
     if (replies.device_attributes && attributes_due_) {
         attributes_due_ = false;
         if (!round_trip_ && asked_at_) round_trip_ = clock_.now() - *asked_at_;

@@ -136,6 +136,7 @@ class TerminalEvents final : public console::EventSource {
     void read_input(Keyboard& keyboard, std::size_t limit);
     void feed(Keyboard& keyboard, const std::uint8_t* bytes, std::size_t size);
     void settle(Keyboard& keyboard);
+    void expect_answer();
     void note_replies();
     void note_held(std::size_t first_new);
     void deliver(Keyboard& keyboard);
@@ -171,7 +172,8 @@ class TerminalEvents final : public console::EventSource {
     bool query_open_ = false;           // the keyboard protocol query is still unanswered
     bool protocol_due_ = false;         // a late answer came: Actions::keyboard_protocol is due
     bool attributes_due_ = false;       // the device attributes were asked for, not yet answered
-    std::optional<Steady::time_point> asked_at_;          // when they were asked for at start
+    std::optional<Steady::time_point> asked_at_;      // when they were asked for at start
+    std::optional<Steady::time_point> answer_until_;  // a lone ESC may start an answer until then
     std::optional<std::chrono::nanoseconds> round_trip_;  // the start-up's question to answer
 };
 

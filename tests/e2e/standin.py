@@ -964,6 +964,23 @@ def silent_terminal_first_frame_not_held(binary):
 
 
 @scenario
+def silent_terminal_esc_then_a_key_stay_two_keys(binary):
+    with Terminal(binary, keyboard="silent") as t:
+        at = t.to_first_prompt()
+        # "abc", Esc to empty the line, and a quarter of a second later X and Enter: the exit
+        # credits. Taken together, Esc and X would be Alt+X, and "abc" entered.
+        t.send(b"abc\x1b")
+        t.wait_shown(b"abc", at)
+        idle_for(t, 0.25)
+        t.send(b"X\r")
+        t.wait_shown(CREDITS, at)
+        since = time.monotonic()
+        t.send(b" ")
+        t.expect_clean_end(since)
+        return "abc, Esc, then X a quarter of a second later entered X"
+
+
+@scenario
 def late_answer_turns_the_protocol_on(binary):
     with Terminal(binary, keyboard="late", late_by=0.3) as t:
         banner = t.shown_at(BANNER, t.wait_shown(BANNER))

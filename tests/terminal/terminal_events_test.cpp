@@ -18,6 +18,7 @@
 #include <string_view>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace terminal {
 namespace {
@@ -346,8 +347,9 @@ TEST_F(PipeTerminal, AHeldKeyWaitEndsAtItsDeadlineUnlessAKeyCame) {
 }
 
 // A terminal on a pty, in raw mode as the game sets it, behind a slow link: bytes arrive at set
-// virtual times. A sleep of the event source jumps to the next arrival (or its own timeout);
-// the bytes then go in at the terminal's far end, and the sleep waits until they can be read.
+// virtual times. A sleep of the event source jumps to the next arrival or its own timeout (a
+// millisecond, where its deadline is in the timer, which virtual time does not set off); the
+// bytes then go in at the terminal's far end, and the sleep waits until they can be read.
 struct SlowLink : testing::Test {
     using Clock = std::chrono::steady_clock;
     int master = -1, slave = -1;
@@ -388,9 +390,9 @@ struct SlowLink : testing::Test {
         for (nfds_t i = 0; i < count; ++i) fds[i].revents = 0;
         const auto until = timeout ? now + std::chrono::seconds(timeout->tv_sec) +
                                          std::chrono::nanoseconds(timeout->tv_nsec)
-                                   : Clock::time_point::max();
+                                   : now + 1ms;
         if (arrivals.empty() || arrivals.front().first > until) {
-            now = until == Clock::time_point::max() ? now + 1h : until;
+            now = until;
             return 0;
         }
         now = arrivals.front().first;
@@ -473,6 +475,34 @@ TEST_F(SlowLink, AStreamThatNeverEndsIsGivenUpAtTheCap) {
     EXPECT_EQ(now - start, TerminalEvents::kPasteRestTime);
     EXPECT_EQ(unread(), 0);
     EXPECT_GT(arrivals.size(), 100u);
+}
+
+// A terminal that answers no query. Esc and a key typed a quarter of a second after it are
+// those two keys whenever the player types them: while a cut answer could still come, and long
+// after. A lone Esc is held for the answer only within the question's time, then no longer
+// than any Esc.
+TEST_F(SlowLink, OnATerminalThatAnswersNothingEscAndTheNextKeyStayTwoKeys) {
+    for (const auto typed_at : {100ms, 600ms, 5000ms}) {
+        SCOPED_TRACE(testing::Message()
+                     << "typed " << typed_at.count() << " ms after the question");
+        TearDown();
+        SetUp();
+        keyboard.clear();
+        const auto asked = now;
+        EXPECT_FALSE(events->await_keyboard_protocol(keyboard, KeyDecoder::kTimeout));
+        arrivals.emplace_back(asked + typed_at, "abc\033");
+        arrivals.emplace_back(asked + typed_at + 250ms, "B");
+        arrivals.emplace_back(asked + typed_at + 10s, "\033");
+        std::vector<KeyEvent> keys;
+        while (keys.size() < 6 && now < asked + typed_at + 20s) {
+            events->wait(keyboard, Awaited::key, events->now() + 30s);
+            while (const auto key = keyboard.pop()) keys.push_back(*key);
+        }
+        std::vector<KeyEvent> typed;
+        for (char c : std::string_view("abc\033B\033")) typed.push_back(KeyEvent::character(c));
+        EXPECT_EQ(keys, typed);
+        EXPECT_EQ(now, asked + typed_at + 10s + KeyDecoder::kTimeout);
+    }
 }
 
 }  // namespace
