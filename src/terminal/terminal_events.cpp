@@ -47,6 +47,11 @@ Nanos TerminalEvents::now() {
     return hold_.game_time(std::chrono::duration_cast<Nanos>(t - epoch_));
 }
 
+Nanos TerminalEvents::held_time() {
+    const auto real = std::chrono::duration_cast<Nanos>(clock_.now() - epoch_);
+    return real - hold_.game_time(real);
+}
+
 // Only a pause's time stands still while the game is held. A wait for the player goes on
 // counting (its only deadline is the idle limit's): it is the player who must make the window
 // larger, and one who never does must not hold the game for ever.
@@ -194,7 +199,7 @@ void TerminalEvents::run(Keyboard& keyboard, std::optional<Nanos> deadline, Unti
         // been noted by a stop's grace, which leaves no wake-up behind.)
         if (signals_.break_pending()) keyboard.request_break();
         if (keyboard.break_requested() || !input_open_) return true;
-        if (hold_.held()) return false;
+        if (hold_.held()) return hold_limit_ && held_time() >= *hold_limit_;
         if (held_for_player()) return !came() && deadline && now() >= *deadline;
         // A key already in the keyboard counts too: a break check between the console's look
         // and this wait may have taken it in, and nothing new would come to end the wait.
@@ -208,7 +213,11 @@ void TerminalEvents::run(Keyboard& keyboard, std::optional<Nanos> deadline, Unti
         if (done()) return;
         const std::optional<Nanos> end =
             hold_.held() || (held_for_player() && came()) ? std::nullopt : deadline;
-        const std::optional<Steady::time_point> at = wake_at(end);
+        std::optional<Steady::time_point> at = wake_at(end);
+        if (hold_.held() && hold_limit_) {
+            const auto limit = clock_.now() + (*hold_limit_ - held_time());
+            if (!at || limit < *at) at = limit;
+        }
         std::array<pollfd, 3> fds{pollfd{in_fd_, static_cast<short>(input_open_ ? POLLIN : 0), 0},
                                   pollfd{signals_.read_fd(), POLLIN, 0},
                                   pollfd{timer_fd_, POLLIN, 0}};

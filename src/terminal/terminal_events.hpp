@@ -86,6 +86,8 @@ class TerminalEvents final : public console::EventSource {
     Nanos now() override;
     void wait(Keyboard& keyboard, console::Awaited what, std::optional<Nanos> deadline) override;
     void discard_pending() override;
+    Nanos held_time() override;
+    void limit_hold(std::optional<Nanos> held) override { hold_limit_ = held; }
 
     // At start, after the keyboard protocol query: reads input until the terminal has answered
     // or `timeout` has passed; keys typed meanwhile go into `keyboard` as usual. Whether the
@@ -155,6 +157,7 @@ class TerminalEvents final : public console::EventSource {
     std::optional<Steady::time_point> armed_;
     Steady::time_point epoch_;
     console::HeldTime hold_;
+    std::optional<Nanos> hold_limit_;  // a held pause ends once held_time() reaches it
     KeyDecoder decoder_;
     Charset charset_;
     std::vector<console::InputEvent> events_;

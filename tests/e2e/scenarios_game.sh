@@ -445,6 +445,30 @@ scenario_resize_mid_game() {
     expect_clean_exit
 }
 
+# A window too small for the game is no shelter from --idle-timeout: the time behind the size
+# notice counts as waiting for the player, the title's pauses included. In a 10x10 window from
+# the start, and in one shrunk during the banner's pause, the game ends within the limit and
+# a pause (3 s each), status 0.
+idle_end_behind_the_notice() {
+    local shrink=$1 started took_ms
+    E2E_COMMAND="'$BINARY' --idle-timeout 3"
+    if [[ $shrink == no ]]; then E2E_COLUMNS=10 E2E_ROWS=10 e2e_start command; else e2e_start command; fi
+    started=$(date +%s%N)
+    if [[ $shrink == yes ]]; then
+        wait_for "the banner" banner_shown
+        started=$(date +%s%N)
+        tm resize-window -x 10 -y 10
+    fi
+    wait_for "the game to end" exited
+    took_ms=$((($(date +%s%N) - started) / 1000000))
+    [[ $(<"$E2E_DIR/status") == 0 ]] || fail "exit status $(<"$E2E_DIR/status"), expected 0"
+    # The limit and a pause, with room for a loaded machine; a game held for good never ends.
+    ((took_ms < 10000)) || fail "the game ended $took_ms ms after the start, not within 3 s and a pause"
+    echo "ended $took_ms ms after the start" >"$E2E_RESULTS/$E2E_NAME.note"
+}
+scenario_idle_limit_ends_a_game_in_a_10x10_window() { idle_end_behind_the_notice no; }
+scenario_idle_limit_ends_a_game_shrunk_in_a_pause() { idle_end_behind_the_notice yes; }
+
 # ---- Pasted text ------------------------------------------------------------------------------
 
 # A bracketed paste is text: it may not edit the typed line or end it. That holds for characters

@@ -20,6 +20,9 @@
 #include <utility>
 #include <vector>
 
+#include "console/console.hpp"
+#include "support/headless.hpp"
+
 namespace terminal {
 namespace {
 
@@ -342,6 +345,53 @@ TEST_F(PipeTerminal, AHeldKeyWaitEndsAtItsDeadlineUnlessAKeyCame) {
             EXPECT_GE(time.now - start, 2s);
             EXPECT_LT(time.now - start, 2010ms);
         }
+        keyboard.clear();
+    }
+}
+
+// A window too small for the game holds its pauses, but the player is waited for all the same:
+// time behind the size notice counts to the idle limit, pauses included, and the limit ends the
+// game there, asleep until then. Before the window shrinks a pause is the game's time.
+TEST_F(PipeTerminal, TheIdleLimitCountsTimeHeldBehindTheSizeNotice) {
+    struct Case {
+        const char* name;
+        std::chrono::seconds held_from, held_until;
+        bool line_after;  // a line wait after the pause
+        std::chrono::milliseconds ends_at;
+    };
+    const Case cases[] = {
+        {"too small from the start", 0s, 1h, false, 3000ms},
+        {"shrunk a second into the pause", 1s, 1h, false, 4000ms},
+        // Held 2 s of the limit's 3, then the pause's 3 s, then 1 s of the line wait.
+        {"held, then large again", 0s, 2s, true, 6000ms},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VirtualTime time;
+        const auto start = time.now;
+        events = std::make_unique<TerminalEvents>(
+            fds[0], signals,
+            TerminalEvents::Actions{.suspend = [] {},
+                                    .resumed = [] {},
+                                    .resized = [] {},
+                                    .held =
+                                        [&] {
+                                            return time.now >= start + c.held_from &&
+                                                   time.now < start + c.held_until;
+                                        }},
+            time.clock());
+        headless::RecordingDisplay display;
+        console::Console console(keyboard, *events, display);
+        console.set_idle_limit(3s, "idle");
+        EXPECT_THROW(
+            {
+                console.delay_seconds(3);
+                if (c.line_after) console.read_line("P");
+            },
+            console::ProgramEnd);
+        EXPECT_NEAR(std::chrono::duration<double>(time.now - start).count(),
+                    std::chrono::duration<double>(c.ends_at).count(), 0.06);
+        EXPECT_LT(time.looks, 100);  // slept, not looked through
         keyboard.clear();
     }
 }
