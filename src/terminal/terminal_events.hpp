@@ -128,9 +128,20 @@ class TerminalEvents final : public console::EventSource {
     void look(Keyboard& keyboard);
     void take_break(Keyboard& keyboard);
     void begin_pause(Keyboard& keyboard);
+    // One wait of the console's, as it began.
+    struct Wait {
+        Until until;
+        std::optional<Nanos> deadline;
+        std::uint64_t delivered_before;  // delivered_ then
+    };
+
     void run(Keyboard& keyboard, std::optional<Nanos> deadline, Until until);
+    bool came(const Keyboard& keyboard, const Wait& wait) const;
+    bool held_for_player(const Wait& wait) const;
+    bool wait_over(Keyboard& keyboard, const Wait& wait);
+    std::optional<Steady::time_point> wake_time(const Keyboard& keyboard, const Wait& wait);
+    bool sleep_until(std::optional<Steady::time_point> at);
     void update_hold(Until until);
-    std::optional<Steady::time_point> wake_at(std::optional<Nanos> deadline) const;
     void arm_timer(std::optional<Steady::time_point> at);
     std::optional<Steady::time_point> settle_at() const;
     bool readable() const;
