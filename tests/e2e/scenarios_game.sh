@@ -91,6 +91,10 @@ row_of() { plain_screen | grep -nxF -- "$1" | tail -1 | cut -d: -f1; }
 # a Backspace, reaches the first command prompt, where it erases nothing.
 quick_start() {
     e2e_start "${1:-tty}"
+    title_to_first_prompt
+}
+# From the banner, a key in each of the title's pauses, to the first command prompt.
+title_to_first_prompt() {
     wait_for "the banner" banner_shown
     keys Space
     wait_for "the year" text_at 11 32 "          1998          "
@@ -508,13 +512,7 @@ scenario_slow_paste_past_the_end_runs_nothing_in_the_shell() {
     e2e_start command
     wait_for "the shell's prompt" on_screen 'shell$ '
     keys -l "$BINARY" && keys Enter
-    wait_for "the banner" banner_shown
-    keys Space
-    wait_for "the year" text_at 11 32 "          1998          "
-    keys Space
-    wait_for "PRESENTS" text_at 12 33 "       PRESENTS       "
-    keys BSpace
-    wait_for "the first command prompt" first_prompt_shown
+    title_to_first_prompt
     raw_input '\e[200~X\r \r'
     local n
     for ((n = 0; n < 20; n++)); do

@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -71,6 +72,14 @@ struct PipeTerminal : testing::Test {
     void pause(Nanos length) {
         begin_pause();
         wait_pause(length);
+    }
+    // The event source again, on `clock`, held while `held` says so.
+    void held_when(std::function<bool()> held, TerminalClock clock) {
+        events = std::make_unique<TerminalEvents>(
+            fds[0], signals,
+            TerminalEvents::Actions{
+                .suspend = [] {}, .resumed = [] {}, .resized = [] {}, .held = std::move(held)},
+            std::move(clock));
     }
 };
 
@@ -297,13 +306,7 @@ struct VirtualTime {
 TEST_F(PipeTerminal, ThePauseAfterAHoldIsSleptAndLastsItsGameTime) {
     VirtualTime time;
     const auto start = time.now;
-    events = std::make_unique<TerminalEvents>(
-        fds[0], signals,
-        TerminalEvents::Actions{.suspend = [] {},
-                                .resumed = [] {},
-                                .resized = [] {},
-                                .held = [&] { return time.now < start + 1s; }},
-        time.clock());
+    held_when([&] { return time.now < start + 1s; }, time.clock());
     begin_pause();
     const Nanos game_start = events->now();
     wait_pause(1200ms);
@@ -325,13 +328,7 @@ TEST_F(PipeTerminal, AHeldKeyWaitEndsAtItsDeadlineUnlessAKeyCame) {
         VirtualTime time;
         const auto start = time.now;
         const auto held_for = typed ? 3s : 1h;
-        events = std::make_unique<TerminalEvents>(
-            fds[0], signals,
-            TerminalEvents::Actions{.suspend = [] {},
-                                    .resumed = [] {},
-                                    .resized = [] {},
-                                    .held = [&] { return time.now < start + held_for; }},
-            time.clock());
+        held_when([&] { return time.now < start + held_for; }, time.clock());
         if (typed) type("a");
         const Nanos deadline = events->now() + 2s;
         while (keyboard.empty() && events->now() < deadline)
@@ -369,16 +366,8 @@ TEST_F(PipeTerminal, TheIdleLimitCountsTimeHeldBehindTheSizeNotice) {
         SCOPED_TRACE(c.name);
         VirtualTime time;
         const auto start = time.now;
-        events = std::make_unique<TerminalEvents>(
-            fds[0], signals,
-            TerminalEvents::Actions{.suspend = [] {},
-                                    .resumed = [] {},
-                                    .resized = [] {},
-                                    .held =
-                                        [&] {
-                                            return time.now >= start + c.held_from &&
-                                                   time.now < start + c.held_until;
-                                        }},
+        held_when(
+            [&] { return time.now >= start + c.held_from && time.now < start + c.held_until; },
             time.clock());
         headless::RecordingDisplay display;
         console::Console console(keyboard, *events, display);
