@@ -41,7 +41,8 @@ class KeyDecoder {
     static constexpr std::chrono::milliseconds kPasteTimeout{1000};
     // How long a lone ESC or ESC [ is held while an answer is awaited: a slow or bursty link
     // may cut the answer right after its first byte, and its rest comes some tenths of a
-    // second later. A real Esc typed then is kept, only this much later.
+    // second later. A real Esc typed then is kept, only this much later (or as soon as a key
+    // typed after it shows it was one: see input_was_silent).
     static constexpr std::chrono::milliseconds kAnswerTimeout{1000};
 
     // Feeds one byte; every event it completes is appended to `out`.

@@ -93,7 +93,9 @@ class TerminalEvents final : public console::EventSource {
     // or `timeout` has passed; keys typed meanwhile go into `keyboard` as usual. Whether the
     // terminal has the protocol. An answer that comes later (a slow link) is taken whenever it
     // comes, and Actions::keyboard_protocol called then; the device attributes' answer, which
-    // every terminal gives after it, closes the question.
+    // every terminal gives after it, closes the question. A lone ESC that comes within
+    // KeyDecoder::kAnswerTimeout of the question may be such an answer cut short, and is held
+    // for its rest; later, or followed after a silence by anything but the rest, it is Esc.
     bool await_keyboard_protocol(Keyboard& keyboard, std::chrono::milliseconds timeout);
     // As the terminal is handed back (at the end, or for a stop), with raw mode still on, so
     // that nothing read now is echoed: takes in what has come, the rest of a paste under way
