@@ -171,6 +171,19 @@ void Console::wait_for_player(Awaited what) {
     if (idle_spent_ >= idle_limit_) end_idle();
 }
 
+// Time the front end holds a pause (the player cannot see the game) is time waited for the
+// player: it counts to the idle limit, which ends the game there too.
+void Console::wait_in_pause(std::optional<Nanos> end) {
+    if (idle_limit_ == Nanos{0}) return events_.wait(keyboard_, Awaited::press, end);
+    const Nanos held = events_.held_time();
+    events_.limit_hold(held + (idle_limit_ - idle_spent_));
+    events_.wait(keyboard_, Awaited::press, end);
+    events_.limit_hold(std::nullopt);
+    idle_spent_ += events_.held_time() - held;
+    if (keyboard_.break_requested() || keyboard_.closed()) return;
+    if (idle_spent_ >= idle_limit_) end_idle();
+}
+
 void Console::end_idle() {
     keyboard_.clear();
     events_.discard_pending();
@@ -200,7 +213,7 @@ void Console::delay_seconds(long long seconds) {
         // break it stands for, and whatever waits for a key next ends the program.
         if (keyboard_.closed()) break;
         if (end && events_.now() >= *end) break;
-        events_.wait(keyboard_, Awaited::press, end);
+        wait_in_pause(end);
     }
     tell({.kind = Kind::pause_ended});
 }

@@ -44,7 +44,8 @@ class Console {
     // A player who types nothing for `limit` (zero: never) is ended as by the break key, with
     // `notice` (code page 437) on a line of its own. Only the time the game waits for the player
     // counts, a line's next key or a key wait's key, on the event source's clock; its pauses and
-    // its printing are the game's time. Every key taken starts the count again.
+    // its printing are the game's time, but for a pause the front end holds because the player
+    // cannot see it (EventSource::held_time). Every key taken starts the count again.
     void set_idle_limit(Nanos limit, std::string notice);
 
     const Screen& screen() const { return screen_; }
@@ -64,6 +65,7 @@ class Console {
     [[noreturn]] void fail(int code);
     // A wait for the player's next key, cut short by the idle limit.
     void wait_for_player(Awaited what);
+    void wait_in_pause(std::optional<Nanos> end);
     [[noreturn]] void end_idle();
     // Ends the program with `line` on a new line in light grey.
     [[noreturn]] void end_with_line(std::string_view line);

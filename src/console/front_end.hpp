@@ -45,6 +45,12 @@ class EventSource {
     virtual void wait(Keyboard& keyboard, Awaited what, std::optional<Nanos> deadline) = 0;
     // A break was honoured and the keyboard queue emptied: keys the front end holds go too.
     virtual void discard_pending() {}
+    // How long, in all, the front end has held the game's time still because the player cannot
+    // see the game (a terminal too small to show it): the player is waited for meanwhile,
+    // pauses included. While the game is held, a pause's wait also ends once this reaches
+    // `held` (set before the wait, nullopt: no such end). Zero where nothing holds the game.
+    virtual Nanos held_time() { return Nanos{0}; }
+    virtual void limit_hold(std::optional<Nanos> held) { static_cast<void>(held); }
 };
 
 // Where finished frames go: a terminal, a canvas, or a test's record.

@@ -310,6 +310,21 @@ bool KeyDecoder::awaiting_answer() const {
     return answer_due_ && !in_paste_ && (held_ == "\033" || held_ == "\033[");
 }
 
+void KeyDecoder::input_was_silent() {
+    if (awaiting_answer() && silent_after_ == 0) silent_after_ = held_.size();
+}
+
+// ESC [ or ESC O with nothing after them: Alt+[ and Alt+O; with silence between the two,
+// Esc and [.
+void KeyDecoder::settle_introducer(std::vector<InputEvent>& out) {
+    if (silent_after_ == 1) {
+        out.push_back(character(kEsc));
+        out.push_back(character('['));
+    } else if (!overflow_) {
+        out.push_back(special(pc::alt_code(held_[1])));
+    }
+}
+
 std::chrono::milliseconds KeyDecoder::patience() const {
     return awaiting_answer() ? kAnswerTimeout : kTimeout;
 }
@@ -326,8 +341,8 @@ void KeyDecoder::timeout(std::vector<InputEvent>& out) {
             break;
         case State::csi:
         case State::ss3:
-            // ESC [ and ESC O followed by silence were Alt+[ and Alt+O, not a sequence.
-            if (held_.size() == 2 && !overflow_) out.push_back(special(pc::alt_code(held_[1])));
+            // Followed by silence, not a sequence.
+            if (held_.size() == 2) settle_introducer(out);
             break;
         case State::reply:
             // A slow link cut the terminal's answer: the rest is on its way.
@@ -359,6 +374,7 @@ void KeyDecoder::reset() {
     overflow_ = false;
     mouse_left_ = 0;
     string_begun_ = false;
+    silent_after_ = 0;
     utf8_.reset();
 }
 
@@ -381,6 +397,12 @@ void KeyDecoder::ground(std::uint8_t byte, std::vector<InputEvent>& out) {
 }
 
 void KeyDecoder::escape(std::uint8_t byte, std::vector<InputEvent>& out) {
+    if (silent_after_ == 1 && byte != '[') {
+        // Held for an answer, and silence came after it: no answer goes on so. It was Esc.
+        reset();
+        out.push_back(character(kEsc));
+        return ground(byte, out);
+    }
     if (byte == '[' || byte == 'O') {
         state_ = byte == '[' ? State::csi : State::ss3;
         held_.push_back(static_cast<char>(byte));
@@ -432,7 +454,14 @@ void KeyDecoder::sequence(std::uint8_t byte, std::vector<InputEvent>& out) {
         if (byte == '?') {  // a private marker: no key has one, only the terminal's answers
             state_ = State::reply;
             held_.push_back(static_cast<char>(byte));
+            silent_after_ = 0;
             return;
+        }
+        if (silent_after_ > 0) {
+            // Held for an answer, with silence after it: it was typed, Esc and [ or Alt+[.
+            settle_introducer(out);
+            reset();
+            return feed(byte, out);
         }
         if (byte == '[') {  // the Linux console's ESC [ [ letter
             held_.push_back(static_cast<char>(byte));
@@ -454,7 +483,7 @@ void KeyDecoder::sequence(std::uint8_t byte, std::vector<InputEvent>& out) {
 
 void KeyDecoder::abandon_sequence(std::vector<InputEvent>& out) {
     // Nothing came after ESC [ or ESC O: those were Alt+[ and Alt+O, as after a pause.
-    if (held_.size() == 2 && !in_paste_) out.push_back(special(pc::alt_code(held_[1])));
+    if (held_.size() == 2 && !in_paste_) settle_introducer(out);
     reset();
 }
 

@@ -41,7 +41,8 @@ class KeyDecoder {
     static constexpr std::chrono::milliseconds kPasteTimeout{1000};
     // How long a lone ESC or ESC [ is held while an answer is awaited: a slow or bursty link
     // may cut the answer right after its first byte, and its rest comes some tenths of a
-    // second later. A real Esc typed then is kept, only this much later.
+    // second later. A real Esc typed then is kept, only this much later (or as soon as a key
+    // typed after it shows it was one: see input_was_silent).
     static constexpr std::chrono::milliseconds kAnswerTimeout{1000};
 
     // Feeds one byte; every event it completes is appended to `out`.
@@ -67,6 +68,16 @@ class KeyDecoder {
     void expect_answer() { answer_due_ = true; }
     // What is held may be the start of an awaited answer: it is no key yet.
     bool awaiting_answer() const;
+    // Input was silent for kTimeout or more before the byte that comes next. What is held as
+    // the start of an answer goes on as an answer does (ESC [ ?) or was typed by the player:
+    // an Esc (or Esc and [, or Alt+[) typed alone, settled before that byte is decoded, so
+    // that Esc and a key typed some tenths of a second after it stay two keys.
+    void input_was_silent();
+    // The answer is no longer awaited (its time is up): an ESC is the Esc key again after the
+    // usual short wait. What is held as the start of one keeps its hold.
+    void stop_awaiting_answer() {
+        if (!awaiting_answer()) answer_due_ = false;
+    }
 
     // Inside a bracketed paste, whose text cannot edit the line or break the game.
     bool in_paste() const { return in_paste_; }
@@ -112,6 +123,7 @@ class KeyDecoder {
     void finish_sequence(std::uint8_t final_byte, std::vector<InputEvent>& out);
     bool take_reply(std::uint8_t final_byte);
     void abandon_sequence(std::vector<InputEvent>& out);
+    void settle_introducer(std::vector<InputEvent>& out);
     void reset();
 
     State state_ = State::ground;
@@ -126,6 +138,9 @@ class KeyDecoder {
     TerminalReplies replies_;
     // A query or the keyboard flags' answer came before, the device attributes' answer not yet.
     bool answer_due_ = false;
+    // Held as the start of an answer, input was silent after this many of its bytes (1: after
+    // the ESC, 2: after ESC [); 0: it came in one go.
+    std::size_t silent_after_ = 0;
 };
 
 }  // namespace terminal

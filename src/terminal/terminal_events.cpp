@@ -47,6 +47,11 @@ Nanos TerminalEvents::now() {
     return hold_.game_time(std::chrono::duration_cast<Nanos>(t - epoch_));
 }
 
+Nanos TerminalEvents::held_time() {
+    const auto real = std::chrono::duration_cast<Nanos>(clock_.now() - epoch_);
+    return real - hold_.game_time(real);
+}
+
 // Only a pause's time stands still while the game is held. A wait for the player goes on
 // counting (its only deadline is the idle limit's): it is the player who must make the window
 // larger, and one who never does must not hold the game for ever.
@@ -108,7 +113,7 @@ bool TerminalEvents::await_keyboard_protocol(Keyboard& keyboard,
     query_open_ = true;
     attributes_due_ = true;
     asked_at_ = clock_.now();
-    decoder_.expect_answer();
+    expect_answer();
     // Unanswered at `until`, the question stays open: see note_replies().
     drain_while(keyboard, [&]() -> std::optional<Steady::time_point> {
         if (protocol_due_ || !query_open_) return std::nullopt;
@@ -124,15 +129,31 @@ void TerminalEvents::end_input(Keyboard& keyboard, const std::function<bool()>& 
     // twice kLateAnswer is a silent one, not waited for at every end.
     const auto answer_by =
         asked_at_ ? std::min(now + kLateAnswer, *asked_at_ + 2 * kLateAnswer) : now;
-    const auto paste_by = now + KeyDecoder::kPasteTimeout;
+    // The rest of a paste is read for as long as it keeps coming: a slow link's paste takes
+    // its time, and a line of it left unread would run in the shell. Only a stream beyond any
+    // paste's size or length is given up.
+    const auto paste_cap = now + kPasteRestTime;
+    const std::uint64_t bytes_cap = bytes_read_ + kPasteRestBytes;
+    bool pasted = false;
     drain_while(keyboard, [&]() -> std::optional<Steady::time_point> {
-        if (decoder_.in_paste()) return paste_by;
+        if (decoder_.in_paste() && bytes_read_ < bytes_cap) {
+            pasted = true;
+            return std::min(last_read_ + KeyDecoder::kPasteTimeout, paste_cap);
+        }
         if (attributes_due_) return answer_by;
         return std::nullopt;
     });
+    confirm_output_taken(keyboard, ask_attributes);
+    // What the kernel holds of a paste given up (or came in since the last read) goes too: the
+    // shell's own guard cannot help with a paste whose start marker the game has taken.
+    if (pasted || decoder_.in_paste()) ::tcflush(in_fd_, TCIFLUSH);
+}
+
+void TerminalEvents::confirm_output_taken(Keyboard& keyboard,
+                                          const std::function<bool()>& ask_attributes) {
     if (!round_trip_ || attributes_due_ || !input_open_ || !ask_attributes()) return;
     attributes_due_ = true;
-    decoder_.expect_answer();
+    expect_answer();
     const auto answer_again_by =
         clock_.now() + std::clamp<std::chrono::nanoseconds>(4 * *round_trip_, kLateAnswer,
                                                             KeyDecoder::kAnswerTimeout);
@@ -166,63 +187,87 @@ bool TerminalEvents::take_while_stalled(Keyboard& keyboard) {
     return keyboard.break_requested() || !input_open_;
 }
 
+// The waits, in one place. The console says what it waits for (console::Awaited) and until
+// when, in game time: a line's or a key wait's next key until the idle limit
+// (Console::wait_for_player), a pause's key press until the pause's last tick edge and, where the
+// idle limit is on, until the hold limit (Console::wait_in_pause). Here a wait
+//   - takes in signals, the hold (update_hold) and what was typed, then asks wait_over(): a
+//     break or the end of input end every wait, even a held one; a pause held behind the size
+//     notice ends only at the hold limit (the idle limit, counted in held time); a key wait held
+//     ends at its deadline only if nothing at all came (a key is never acted on unseen); else a
+//     key wait ends on anything delivered, a pause on a key going down, either at the deadline;
+//   - else sleeps (sleep_until) until a byte, a signal or wake_time(): the deadline in real
+//     time (the game's time stands still while a pause is held), the decoder's settling of a
+//     lone Esc or a silent paste, or the hold limit, whichever is first; then looks again.
+// pause_begins and break_check never sleep (begin_pause, take_break).
 void TerminalEvents::run(Keyboard& keyboard, std::optional<Nanos> deadline, Until until) {
-    // Whatever path takes a key in while this runs (a stalled output's, a stop's) ends it.
-    const std::uint64_t delivered_before = delivered_;
-    const auto came = [&] { return delivered_ != delivered_before || !keyboard.empty(); };
-    // Held in a wait for the player: no key is acted on unseen, but the deadline (the idle
-    // limit's) ends the wait if nothing at all has come; once a key has, there is none.
-    const auto held_for_player = [&] { return until == Until::key && actions_.held(); };
-    const auto done = [&] {
-        // A break or the end of input ends the game even while it is held. (A break may have
-        // been noted by a stop's grace, which leaves no wake-up behind.)
-        if (signals_.break_pending()) keyboard.request_break();
-        if (keyboard.break_requested() || !input_open_) return true;
-        if (hold_.held()) return false;
-        if (held_for_player()) return !came() && deadline && now() >= *deadline;
-        // A key already in the keyboard counts too: a break check between the console's look
-        // and this wait may have taken it in, and nothing new would come to end the wait.
-        if (until == Until::press ? keyboard.key_pressed() : came()) return true;
-        return deadline && now() >= *deadline;
-    };
+    const Wait wait{until, deadline, delivered_};
     for (;;) {
         handle_signals(keyboard);
         update_hold(until);
         take_typed(keyboard, Look::wait);
-        if (done()) return;
-        const std::optional<Nanos> end =
-            hold_.held() || (held_for_player() && came()) ? std::nullopt : deadline;
-        const std::optional<Steady::time_point> at = wake_at(end);
-        std::array<pollfd, 3> fds{pollfd{in_fd_, static_cast<short>(input_open_ ? POLLIN : 0), 0},
-                                  pollfd{signals_.read_fd(), POLLIN, 0},
-                                  pollfd{timer_fd_, POLLIN, 0}};
-        std::optional<timespec> timeout;
-        if (timer_fd_ >= 0)
-            arm_timer(at);
-        else if (at)
-            timeout = to_timespec(*at - clock_.now());
-        const int ready =
-            clock_.sleep(fds.data(), timer_fd_ >= 0 ? 3 : 2, timeout ? &*timeout : nullptr);
-        if (ready < 0) {
-            if (errno == EINTR) continue;  // what the signal noted is looked at first thing
-            return;
-        }
-        if (timer_fd_ >= 0 && fds[2].revents != 0) {
-            std::uint64_t expirations = 0;
-            [[maybe_unused]] const ssize_t n = ::read(timer_fd_, &expirations, sizeof expirations);
-            armed_.reset();  // gone off: whatever comes next is armed afresh
-        }
+        if (wait_over(keyboard, wait) || !sleep_until(wake_time(keyboard, wait))) return;
     }
 }
 
-// The deadline or the decoder's timeout, whichever is first.
-std::optional<std::chrono::steady_clock::time_point> TerminalEvents::wake_at(
-    std::optional<Nanos> deadline) const {
-    std::optional<Steady::time_point> until;
-    if (deadline) until = epoch_ + hold_.real_time(*deadline);
-    const auto settle = settle_at();
-    if (settle && (!until || *settle < *until)) until = settle;
-    return until;
+// Whatever path takes a key in while a wait runs (a stalled output's, a stop's) ends it. A key
+// already in the keyboard counts too: a break check between the console's look and this wait
+// may have taken it in, and nothing new would come to end the wait.
+bool TerminalEvents::came(const Keyboard& keyboard, const Wait& wait) const {
+    return delivered_ != wait.delivered_before || !keyboard.empty();
+}
+
+// Held in a wait for the player: no key is acted on unseen, but the deadline (the idle limit's)
+// ends the wait if nothing at all has come; once a key has, there is none.
+bool TerminalEvents::held_for_player(const Wait& wait) const {
+    return wait.until == Until::key && actions_.held();
+}
+
+bool TerminalEvents::wait_over(Keyboard& keyboard, const Wait& wait) {
+    // A break may have been noted by a stop's grace, which leaves no wake-up behind.
+    if (signals_.break_pending()) keyboard.request_break();
+    if (keyboard.break_requested() || !input_open_) return true;
+    if (hold_.held()) return hold_limit_ && held_time() >= *hold_limit_;
+    const bool past = wait.deadline && now() >= *wait.deadline;
+    if (held_for_player(wait)) return !came(keyboard, wait) && past;
+    if (wait.until == Until::press ? keyboard.key_pressed() : came(keyboard, wait)) return true;
+    return past;
+}
+
+// The deadline (none while the pause is held, nor for a held wait for the player that a key
+// has come to), the decoder's settling, the hold limit: whichever is first.
+std::optional<std::chrono::steady_clock::time_point> TerminalEvents::wake_time(
+    const Keyboard& keyboard, const Wait& wait) {
+    std::optional<Steady::time_point> at;
+    const auto earliest = [&at](Steady::time_point t) {
+        if (!at || t < *at) at = t;
+    };
+    const bool no_deadline = hold_.held() || (held_for_player(wait) && came(keyboard, wait));
+    if (wait.deadline && !no_deadline) earliest(epoch_ + hold_.real_time(*wait.deadline));
+    if (const auto settle = settle_at()) earliest(*settle);
+    if (hold_.held() && hold_limit_) earliest(clock_.now() + (*hold_limit_ - held_time()));
+    return at;
+}
+
+// Sleeps until a byte, a signal or `at`. False on an error of the poll itself: the wait ends.
+bool TerminalEvents::sleep_until(std::optional<Steady::time_point> at) {
+    std::array<pollfd, 3> fds{pollfd{in_fd_, static_cast<short>(input_open_ ? POLLIN : 0), 0},
+                              pollfd{signals_.read_fd(), POLLIN, 0}, pollfd{timer_fd_, POLLIN, 0}};
+    std::optional<timespec> timeout;
+    if (timer_fd_ >= 0)
+        arm_timer(at);
+    else if (at)
+        timeout = to_timespec(*at - clock_.now());
+    const int ready =
+        clock_.sleep(fds.data(), timer_fd_ >= 0 ? 3 : 2, timeout ? &*timeout : nullptr);
+    // Interrupted: what the signal noted is looked at first thing.
+    if (ready < 0) return errno == EINTR;
+    if (timer_fd_ >= 0 && fds[2].revents != 0) {
+        std::uint64_t expirations = 0;
+        [[maybe_unused]] const ssize_t n = ::read(timer_fd_, &expirations, sizeof expirations);
+        armed_.reset();  // gone off: whatever comes next is armed afresh
+    }
+    return true;
 }
 
 // To the nanosecond, absolute: the timer goes off at the time itself, not when the kernel finds
@@ -282,7 +327,10 @@ void TerminalEvents::read_input(Keyboard& keyboard, std::size_t limit) {
             close_input(keyboard);  // the end of input, or a hang-up
             break;
         }
-        last_read_ = clock_.now();
+        const auto now = clock_.now();
+        if (now - last_read_ >= KeyDecoder::kTimeout) decoder_.input_was_silent();
+        last_read_ = now;
+        bytes_read_ += static_cast<std::uint64_t>(n);
         feed(keyboard, buffer_.data(), static_cast<std::size_t>(n));
         limit -= static_cast<std::size_t>(n);
         if (static_cast<std::size_t>(n) < want || !readable()) break;
@@ -293,6 +341,10 @@ void TerminalEvents::read_input(Keyboard& keyboard, std::size_t limit) {
 
 void TerminalEvents::feed(Keyboard& keyboard, const std::uint8_t* bytes, std::size_t size) {
     for (std::size_t i = 0; i < size; ++i) {
+        if (answer_until_ && last_read_ >= *answer_until_ && !decoder_.awaiting_answer()) {
+            decoder_.stop_awaiting_answer();
+            answer_until_.reset();
+        }
         const std::size_t first_new = events_.size();
         for (const char b : charset_.typed(bytes[i]))
             decoder_.feed(static_cast<std::uint8_t>(b), events_);
@@ -322,10 +374,20 @@ void TerminalEvents::settle(Keyboard& keyboard) {
     deliver(keyboard);
 }
 
+// A lone ESC is held as the start of an answer only for a while after the question: a
+// terminal that never answers must not hold the player's every Esc for a second.
+void TerminalEvents::expect_answer() {
+    decoder_.expect_answer();
+    answer_until_ = clock_.now() + KeyDecoder::kAnswerTimeout;
+}
+
 // The keyboard protocol's answer, however late, while the question is open; the device
 // attributes' answer after it closes the question.
 void TerminalEvents::note_replies() {
     const TerminalReplies replies = decoder_.take_replies();
+    // The device attributes' answer is due right behind the keyboard flags'.
+    if (replies.keyboard_flags && !replies.device_attributes)
+        answer_until_ = clock_.now() + KeyDecoder::kAnswerTimeout;
     if (replies.device_attributes && attributes_due_) {
         attributes_due_ = false;
         if (!round_trip_ && asked_at_) round_trip_ = clock_.now() - *asked_at_;

@@ -86,19 +86,25 @@ class TerminalEvents final : public console::EventSource {
     Nanos now() override;
     void wait(Keyboard& keyboard, console::Awaited what, std::optional<Nanos> deadline) override;
     void discard_pending() override;
+    Nanos held_time() override;
+    void limit_hold(std::optional<Nanos> held) override { hold_limit_ = held; }
 
     // At start, after the keyboard protocol query: reads input until the terminal has answered
     // or `timeout` has passed; keys typed meanwhile go into `keyboard` as usual. Whether the
     // terminal has the protocol. An answer that comes later (a slow link) is taken whenever it
     // comes, and Actions::keyboard_protocol called then; the device attributes' answer, which
-    // every terminal gives after it, closes the question.
+    // every terminal gives after it, closes the question. A lone ESC that comes within
+    // KeyDecoder::kAnswerTimeout of the question may be such an answer cut short, and is held
+    // for its rest; later, or followed after a silence by anything but the rest, it is Esc.
     bool await_keyboard_protocol(Keyboard& keyboard, std::chrono::milliseconds timeout);
     // As the terminal is handed back (at the end, or for a stop), with raw mode still on, so
     // that nothing read now is echoed: takes in what has come, the rest of a paste under way
     // (it is the game's, however far past the end it runs) and the answer to the start-up
     // query if it is still open (a terminal that answers late, after a quick end), waiting at
-    // most kLateAnswer for the answer (and never past twice that from the question) and
-    // kPasteTimeout for the paste. Then, where the terminal
+    // most kLateAnswer for the answer (and never past twice that from the question). The paste
+    // is read until its end marker for as long as it keeps coming: until input has been silent
+    // for KeyDecoder::kPasteTimeout, or kPasteRestTime or kPasteRestBytes are spent; what the
+    // terminal still holds of it is then flushed. Then, where the terminal
     // has answered before, `ask_attributes` asks again (true if it went out) and the answer is
     // awaited as long as a few of the start-up's round trips, within kLateAnswer and
     // KeyDecoder::kAnswerTimeout: once the terminal has answered it has taken every byte
@@ -107,6 +113,9 @@ class TerminalEvents final : public console::EventSource {
     // into `keyboard`, kept for after a stop and dropped at the end.
     void end_input(Keyboard& keyboard, const std::function<bool()>& ask_attributes);
 
+    // No paste runs so long or so big: a stream past these is no paste, and the end must come.
+    static constexpr std::chrono::minutes kPasteRestTime{5};
+    static constexpr std::uint64_t kPasteRestBytes = std::uint64_t{256} << 20;
     static constexpr std::chrono::milliseconds kLateAnswer{200};
     // For the output's wait for a terminal that takes no more: takes in what has come, signals
     // and every key, without blocking. True once the wait should be given up: a break, or the
@@ -121,9 +130,20 @@ class TerminalEvents final : public console::EventSource {
     void look(Keyboard& keyboard);
     void take_break(Keyboard& keyboard);
     void begin_pause(Keyboard& keyboard);
+    // One wait of the console's, as it began.
+    struct Wait {
+        Until until;
+        std::optional<Nanos> deadline;
+        std::uint64_t delivered_before;  // delivered_ then
+    };
+
     void run(Keyboard& keyboard, std::optional<Nanos> deadline, Until until);
+    bool came(const Keyboard& keyboard, const Wait& wait) const;
+    bool held_for_player(const Wait& wait) const;
+    bool wait_over(Keyboard& keyboard, const Wait& wait);
+    std::optional<Steady::time_point> wake_time(const Keyboard& keyboard, const Wait& wait);
+    bool sleep_until(std::optional<Steady::time_point> at);
     void update_hold(Until until);
-    std::optional<Steady::time_point> wake_at(std::optional<Nanos> deadline) const;
     void arm_timer(std::optional<Steady::time_point> at);
     std::optional<Steady::time_point> settle_at() const;
     bool readable() const;
@@ -131,10 +151,12 @@ class TerminalEvents final : public console::EventSource {
     void read_input(Keyboard& keyboard, std::size_t limit);
     void feed(Keyboard& keyboard, const std::uint8_t* bytes, std::size_t size);
     void settle(Keyboard& keyboard);
+    void expect_answer();
     void note_replies();
     void note_held(std::size_t first_new);
     void deliver(Keyboard& keyboard);
     void close_input(Keyboard& keyboard);
+    void confirm_output_taken(Keyboard& keyboard, const std::function<bool()>& ask_attributes);
     void drain_while(Keyboard& keyboard,
                      const std::function<std::optional<Steady::time_point>()>& awaited);
     void handle_signals(Keyboard& keyboard);
@@ -148,6 +170,7 @@ class TerminalEvents final : public console::EventSource {
     std::optional<Steady::time_point> armed_;
     Steady::time_point epoch_;
     console::HeldTime hold_;
+    std::optional<Nanos> hold_limit_;  // a held pause ends once held_time() reaches it
     KeyDecoder decoder_;
     Charset charset_;
     std::vector<console::InputEvent> events_;
@@ -157,6 +180,7 @@ class TerminalEvents final : public console::EventSource {
     // Events handed to the keyboard so far, by any path: a wait is over once this moves.
     std::uint64_t delivered_ = 0;
     Steady::time_point last_read_{};  // the decoder's timeouts count from the last byte read
+    std::uint64_t bytes_read_ = 0;
     // The decoder holds part of a key whose press was counted when its first byte came; the
     // next event out of it is that key, delivered without counting it again.
     bool held_counted_ = false;
@@ -164,7 +188,8 @@ class TerminalEvents final : public console::EventSource {
     bool query_open_ = false;           // the keyboard protocol query is still unanswered
     bool protocol_due_ = false;         // a late answer came: Actions::keyboard_protocol is due
     bool attributes_due_ = false;       // the device attributes were asked for, not yet answered
-    std::optional<Steady::time_point> asked_at_;          // when they were asked for at start
+    std::optional<Steady::time_point> asked_at_;      // when they were asked for at start
+    std::optional<Steady::time_point> answer_until_;  // a lone ESC may start an answer until then
     std::optional<std::chrono::nanoseconds> round_trip_;  // the start-up's question to answer
 };
 

@@ -91,6 +91,10 @@ row_of() { plain_screen | grep -nxF -- "$1" | tail -1 | cut -d: -f1; }
 # a Backspace, reaches the first command prompt, where it erases nothing.
 quick_start() {
     e2e_start "${1:-tty}"
+    title_to_first_prompt
+}
+# From the banner, a key in each of the title's pauses, to the first command prompt.
+title_to_first_prompt() {
     wait_for "the banner" banner_shown
     keys Space
     wait_for "the year" text_at 11 32 "          1998          "
@@ -445,6 +449,30 @@ scenario_resize_mid_game() {
     expect_clean_exit
 }
 
+# A window too small for the game is no shelter from --idle-timeout: the time behind the size
+# notice counts as waiting for the player, the title's pauses included. In a 10x10 window from
+# the start, and in one shrunk during the banner's pause, the game ends within the limit and
+# a pause (3 s each), status 0.
+idle_end_behind_the_notice() {
+    local shrink=$1 started took_ms
+    E2E_COMMAND="'$BINARY' --idle-timeout 3"
+    if [[ $shrink == no ]]; then E2E_COLUMNS=10 E2E_ROWS=10 e2e_start command; else e2e_start command; fi
+    started=$(date +%s%N)
+    if [[ $shrink == yes ]]; then
+        wait_for "the banner" banner_shown
+        started=$(date +%s%N)
+        tm resize-window -x 10 -y 10
+    fi
+    wait_for "the game to end" exited
+    took_ms=$((($(date +%s%N) - started) / 1000000))
+    [[ $(<"$E2E_DIR/status") == 0 ]] || fail "exit status $(<"$E2E_DIR/status"), expected 0"
+    # The limit and a pause, with room for a loaded machine; a game held for good never ends.
+    ((took_ms < 10000)) || fail "the game ended $took_ms ms after the start, not within 3 s and a pause"
+    echo "ended $took_ms ms after the start" >"$E2E_RESULTS/$E2E_NAME.note"
+}
+scenario_idle_limit_ends_a_game_in_a_10x10_window() { idle_end_behind_the_notice no; }
+scenario_idle_limit_ends_a_game_shrunk_in_a_pause() { idle_end_behind_the_notice yes; }
+
 # ---- Pasted text ------------------------------------------------------------------------------
 
 # A bracketed paste is text: it may not edit the typed line or end it. That holds for characters
@@ -468,6 +496,36 @@ scenario_paste_is_text() {
             "♪ Enter), where the raw control bytes are dropped"
     break_key
     expect_clean_exit
+}
+
+# raw_input BYTES: BYTES typed into the pane as they are, no bracketed paste markers added.
+raw_input() {
+    printf "$1" >"$E2E_DIR/raw" && tm load-buffer -b raw "$E2E_DIR/raw" && tm paste-buffer -r -d -b raw
+}
+
+# The game started from an interactive bash, and a paste whose first line ends it going on
+# arriving a line every 100 ms for 2 s, as a big paste does over a slow link: the game reads it
+# to its end marker, and none of the touch commands in it runs in the shell afterwards (bash's
+# own guard against pastes cannot help, the game having read the start marker).
+scenario_slow_paste_past_the_end_runs_nothing_in_the_shell() {
+    E2E_COMMAND="env PS1='shell\$ ' bash --norc --noprofile -i"
+    e2e_start command
+    wait_for "the shell's prompt" on_screen 'shell$ '
+    keys -l "$BINARY" && keys Enter
+    title_to_first_prompt
+    raw_input '\e[200~X\r \r'
+    local n
+    for ((n = 0; n < 20; n++)); do
+        raw_input "touch '$E2E_DIR/ran-$n'\r"
+        sleep 0.1  # the link's pace, not a wait for anything
+    done
+    raw_input '\e[201~'
+    keys -l 'echo "shell$((6 * 7))"' && keys Enter
+    wait_for "the shell to run a command typed after the paste" on_screen "shell42"
+    local ran
+    ran=$(cd "$E2E_DIR" && echo ran-*)
+    [[ $ran == 'ran-*' ]] ||
+        fail "the shell ran lines of the paste that ended the game: $ran"
 }
 
 # ---- The desktop entry ----------------------------------------------------------------------

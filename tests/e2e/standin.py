@@ -712,6 +712,40 @@ def paste_past_the_end_stays_the_games(binary):
         return f"a paste of {len(filler) + 30} bytes, nothing of it left for the shell"
 
 
+def slow_paste_past_the_end(binary, seconds, gap):
+    with Terminal(binary) as t:
+        t.to_first_prompt()
+        # A paste whose first bytes end the game, its lines then coming one every `gap` seconds
+        # for `seconds`, as a big paste over a slow link does: the game reads it to its end
+        # marker, however long that takes, and leaves none of it for the shell.
+        t.send(b"\x1b[200~X\r \r")
+        started = time.monotonic()
+        n = 0
+        while time.monotonic() - started < seconds:
+            t.send(b"touch /tmp/harkimus-pasted-%d\r" % n)
+            n += 1
+            idle_for(t, gap)
+        if t.status is not None:
+            raise Failure(f"the game ended {t.ended - started:.2f} s into the paste, before its "
+                          "end marker came")
+        marker = time.monotonic()
+        t.send(b"\x1b[201~")
+        t.expect_clean_end(marker)
+        expect_nothing_left_for_the_shell(t)
+        return (f"{n} lines pasted over {seconds} s; ended {(t.ended - marker) * 1000:.0f} ms "
+                "after the end marker, nothing left for the shell")
+
+
+@scenario
+def slow_paste_past_the_end_stays_the_games(binary):
+    return slow_paste_past_the_end(binary, 2, 0.1)
+
+
+@scenario
+def slow_link_paste_of_30_s_past_the_end_stays_the_games(binary):
+    return slow_paste_past_the_end(binary, 30, 0.25)
+
+
 def to_bank_counter(t):
     """From the first prompt to the bank counter's prompt; where it was shown."""
     t.send(b"A\rB\rA\rA\r")
@@ -927,6 +961,23 @@ def silent_terminal_first_frame_not_held(binary):
         t.send(b"\x1c")
         t.expect_clean_end(since)
         return f"first frame {waited * 1000:.1f} ms after the query"
+
+
+@scenario
+def silent_terminal_esc_then_a_key_stay_two_keys(binary):
+    with Terminal(binary, keyboard="silent") as t:
+        at = t.to_first_prompt()
+        # "abc", Esc to empty the line, and a quarter of a second later X and Enter: the exit
+        # credits. Taken together, Esc and X would be Alt+X, and "abc" entered.
+        t.send(b"abc\x1b")
+        t.wait_shown(b"abc", at)
+        idle_for(t, 0.25)
+        t.send(b"X\r")
+        t.wait_shown(CREDITS, at)
+        since = time.monotonic()
+        t.send(b" ")
+        t.expect_clean_end(since)
+        return "abc, Esc, then X a quarter of a second later entered X"
 
 
 @scenario

@@ -498,6 +498,67 @@ TEST(KeyDecoder, HoldsALoneEscWhileAnAnswerIsAwaited) {
     static_assert(KeyDecoder::kAnswerTimeout >= 10 * KeyDecoder::kTimeout);
 }
 
+// Held as the start of an answer, an ESC followed by silence and then by a byte no answer goes
+// on with was typed: Esc and a key a quarter of a second later are those two keys, never the
+// Alt key they would make in one go. The rest of a cut answer is still no key.
+TEST(KeyDecoder, SilenceAfterAnEscHeldForAnAnswerTellsAKeyFromTheAnswer) {
+    struct Apart {
+        const char* name;
+        std::vector<std::string_view> chunks;  // with silence between them
+        Events events;
+        bool answered;
+    };
+    const Apart table[] = {
+        {"Esc, then a letter", {"\033", "B"}, {ch(27), ch('B')}, false},
+        {"Esc, then Esc", {"\033", "\033"}, {ch(27), ch(27)}, false},
+        {"Esc, then [ and a letter", {"\033", "[", "x"}, chars("\033[x"), false},
+        {"Esc, then [ and a letter in one go", {"\033", "[A"}, chars("\033[A"), false},
+        {"Esc, then [ alone", {"\033", "["}, chars("\033["), false},
+        {"Alt+[, then a letter", {"\033[", "x"}, {sp(0), ch('x')}, false},
+        {"the answer cut after its ESC", {"\033", "[?62;22c"}, {}, true},
+        {"cut after its ESC and again after [", {"\033", "[", "?62;22c"}, {}, true},
+        {"cut after its ESC [", {"\033[", "?62;22c"}, {}, true},
+    };
+    for (const Apart& a : table) {
+        SCOPED_TRACE(a.name);
+        KeyDecoder d;
+        d.expect_answer();
+        Events out;
+        for (std::size_t i = 0; i < a.chunks.size(); ++i) {
+            if (i > 0) d.input_was_silent();
+            feed(d, a.chunks[i], out);
+        }
+        d.timeout(out);
+        EXPECT_EQ(out, a.events);
+        EXPECT_EQ(d.take_replies().device_attributes, a.answered);
+    }
+    // Silence matters only for what is held for an answer: without a question, ESC and a
+    // letter are the Alt key, however the bytes came.
+    KeyDecoder d;
+    Events out;
+    feed(d, "\033", out);
+    d.input_was_silent();
+    feed(d, "x", out);
+    EXPECT_EQ(out, Events{sp(45)});
+}
+
+// Once the answer's time is up, ESC is the Esc key after the short wait; an ESC already held
+// for the answer keeps its hold.
+TEST(KeyDecoder, AnAnswerNoLongerAwaitedHoldsNoEsc) {
+    KeyDecoder d;
+    d.expect_answer();
+    Events out;
+    feed(d, "\033", out);
+    d.stop_awaiting_answer();
+    EXPECT_EQ(d.patience(), KeyDecoder::kAnswerTimeout);
+    feed(d, "[?62;22c", out);
+    EXPECT_TRUE(out.empty());
+    d.expect_answer();
+    d.stop_awaiting_answer();
+    feed(d, "\033", out);
+    EXPECT_EQ(d.patience(), KeyDecoder::kTimeout);
+}
+
 // A paste whose end marker never comes ends when input falls silent: the break key and
 // editing work again, and half a marker held is dropped.
 TEST(KeyDecoder, AnUnclosedPasteEndsOnSilence) {

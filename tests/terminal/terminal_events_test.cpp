@@ -2,17 +2,27 @@
 // for key waits, pauses and the paths that take keys in beside them.
 #include "terminal/terminal_events.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
+#include <vector>
+
+#include "console/console.hpp"
+#include "support/headless.hpp"
 
 namespace terminal {
 namespace {
@@ -62,6 +72,14 @@ struct PipeTerminal : testing::Test {
     void pause(Nanos length) {
         begin_pause();
         wait_pause(length);
+    }
+    // The event source again, on `clock`, held while `held` says so.
+    void held_when(std::function<bool()> held, TerminalClock clock) {
+        events = std::make_unique<TerminalEvents>(
+            fds[0], signals,
+            TerminalEvents::Actions{
+                .suspend = [] {}, .resumed = [] {}, .resized = [] {}, .held = std::move(held)},
+            std::move(clock));
     }
 };
 
@@ -288,13 +306,7 @@ struct VirtualTime {
 TEST_F(PipeTerminal, ThePauseAfterAHoldIsSleptAndLastsItsGameTime) {
     VirtualTime time;
     const auto start = time.now;
-    events = std::make_unique<TerminalEvents>(
-        fds[0], signals,
-        TerminalEvents::Actions{.suspend = [] {},
-                                .resumed = [] {},
-                                .resized = [] {},
-                                .held = [&] { return time.now < start + 1s; }},
-        time.clock());
+    held_when([&] { return time.now < start + 1s; }, time.clock());
     begin_pause();
     const Nanos game_start = events->now();
     wait_pause(1200ms);
@@ -316,13 +328,7 @@ TEST_F(PipeTerminal, AHeldKeyWaitEndsAtItsDeadlineUnlessAKeyCame) {
         VirtualTime time;
         const auto start = time.now;
         const auto held_for = typed ? 3s : 1h;
-        events = std::make_unique<TerminalEvents>(
-            fds[0], signals,
-            TerminalEvents::Actions{.suspend = [] {},
-                                    .resumed = [] {},
-                                    .resized = [] {},
-                                    .held = [&] { return time.now < start + held_for; }},
-            time.clock());
+        held_when([&] { return time.now < start + held_for; }, time.clock());
         if (typed) type("a");
         const Nanos deadline = events->now() + 2s;
         while (keyboard.empty() && events->now() < deadline)
@@ -337,6 +343,204 @@ TEST_F(PipeTerminal, AHeldKeyWaitEndsAtItsDeadlineUnlessAKeyCame) {
             EXPECT_LT(time.now - start, 2010ms);
         }
         keyboard.clear();
+    }
+}
+
+// A window too small for the game holds its pauses, but the player is waited for all the same:
+// time behind the size notice counts to the idle limit, pauses included, and the limit ends the
+// game there, asleep until then. Before the window shrinks a pause is the game's time.
+TEST_F(PipeTerminal, TheIdleLimitCountsTimeHeldBehindTheSizeNotice) {
+    struct Case {
+        const char* name;
+        std::chrono::seconds held_from, held_until;
+        bool line_after;  // a line wait after the pause
+        std::chrono::milliseconds ends_at;
+    };
+    const Case cases[] = {
+        {"too small from the start", 0s, 1h, false, 3000ms},
+        {"shrunk a second into the pause", 1s, 1h, false, 4000ms},
+        // Held 2 s of the limit's 3, then the pause's 3 s, then 1 s of the line wait.
+        {"held, then large again", 0s, 2s, true, 6000ms},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VirtualTime time;
+        const auto start = time.now;
+        held_when(
+            [&] { return time.now >= start + c.held_from && time.now < start + c.held_until; },
+            time.clock());
+        headless::RecordingDisplay display;
+        console::Console console(keyboard, *events, display);
+        console.set_idle_limit(3s, "idle");
+        EXPECT_THROW(
+            {
+                console.delay_seconds(3);
+                if (c.line_after) console.read_line("P");
+            },
+            console::ProgramEnd);
+        EXPECT_NEAR(std::chrono::duration<double>(time.now - start).count(),
+                    std::chrono::duration<double>(c.ends_at).count(), 0.06);
+        EXPECT_LT(time.looks, 100);  // slept, not looked through
+        keyboard.clear();
+    }
+}
+
+// A terminal on a pty, in raw mode as the game sets it, behind a slow link: bytes arrive at set
+// virtual times. A sleep of the event source jumps to the next arrival or its own timeout (a
+// millisecond, where its deadline is in the timer, which virtual time does not set off); the
+// bytes then go in at the terminal's far end, and the sleep waits until they can be read.
+struct SlowLink : testing::Test {
+    using Clock = std::chrono::steady_clock;
+    int master = -1, slave = -1;
+    Clock::time_point now{};
+    std::deque<std::pair<Clock::time_point, std::string>> arrivals;
+    SignalPipe signals;
+    Keyboard keyboard;
+    std::unique_ptr<TerminalEvents> events;
+
+    void SetUp() override {
+        master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        ASSERT_GE(master, 0);
+        ASSERT_EQ(::grantpt(master), 0);
+        ASSERT_EQ(::unlockpt(master), 0);
+        slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+        ASSERT_GE(slave, 0);
+        termios raw{};
+        ASSERT_EQ(::tcgetattr(slave, &raw), 0);
+        ::cfmakeraw(&raw);
+        ASSERT_EQ(::tcsetattr(slave, TCSANOW, &raw), 0);
+        TerminalClock clock{
+            .now = [this] { return now; },
+            .sleep = [this](pollfd* fds, nfds_t count,
+                            const timespec* timeout) { return sleep(fds, count, timeout); }};
+        events = std::make_unique<TerminalEvents>(
+            slave, signals,
+            TerminalEvents::Actions{
+                .suspend = [] {}, .resumed = [] {}, .resized = [] {}, .held = [] { return false; }},
+            clock);
+    }
+    void TearDown() override {
+        events.reset();
+        for (int fd : {master, slave})
+            if (fd >= 0) ::close(fd);
+    }
+
+    int sleep(pollfd* fds, nfds_t count, const timespec* timeout) {
+        for (nfds_t i = 0; i < count; ++i) fds[i].revents = 0;
+        const auto until = timeout ? now + std::chrono::seconds(timeout->tv_sec) +
+                                         std::chrono::nanoseconds(timeout->tv_nsec)
+                                   : now + 1ms;
+        if (arrivals.empty() || arrivals.front().first > until) {
+            now = until;
+            return 0;
+        }
+        now = arrivals.front().first;
+        while (!arrivals.empty() && arrivals.front().first <= now) {
+            const std::string& bytes = arrivals.front().second;
+            EXPECT_EQ(::write(master, bytes.data(), bytes.size()),
+                      static_cast<ssize_t>(bytes.size()));
+            arrivals.pop_front();
+        }
+        pollfd in{slave, POLLIN, 0};
+        EXPECT_EQ(::poll(&in, 1, 10'000), 1) << "what went in never reached the terminal";
+        return 1;
+    }
+    // `line` every `gap`, `count` times, from `from` on; then the end marker (if `marker`) and,
+    // a moment later, a line for the shell. Returns when the paste's last byte arrives.
+    Clock::time_point paste(Clock::time_point from, std::chrono::milliseconds gap, int count,
+                            bool marker) {
+        auto at = from;
+        for (int i = 0; i < count; ++i, at += gap)
+            arrivals.emplace_back(at, "touch /tmp/pasted-" + std::to_string(i) + "\r");
+        if (marker) arrivals.emplace_back(at, "\033[201~");
+        arrivals.emplace_back(at + 10ms, "echo typed after the paste\r");
+        return at;
+    }
+    int unread() const {
+        int count = 0;
+        ::ioctl(slave, FIONREAD, &count);
+        return count;
+    }
+};
+
+// The game ends early in a paste that goes on arriving: everything up to its end marker is
+// the game's, however long the link takes, and nothing of it is left for the shell. Without a
+// marker, the paste is over once input has been silent for the paste timeout; a stream that
+// never stops is given up at the cap, and what the terminal holds of it goes.
+TEST_F(SlowLink, TheRestOfAPasteIsReadToItsEndAtTheEnd) {
+    struct Case {
+        const char* name;
+        std::chrono::milliseconds gap;
+        int lines;
+        bool marker;
+    };
+    const Case cases[] = {
+        {"two seconds, a line every 100 ms", 100ms, 20, true},
+        {"thirty seconds at a slow link's pace", 250ms, 120, true},
+        {"bursts with 900 ms between them", 900ms, 10, true},
+        {"no end marker", 100ms, 20, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        // The paste begins, and its first line ends the game.
+        arrivals.emplace_back(now, "\033[200~X\r");
+        events->wait(keyboard, Awaited::key, std::nullopt);
+        ASSERT_FALSE(keyboard.empty());
+        keyboard.clear();
+        const auto start = now;
+        const auto last = paste(start + c.gap, c.gap, c.lines, c.marker);
+        events->end_input(keyboard, [] { return false; });
+        if (c.marker) {
+            EXPECT_EQ(now, last);  // on the marker, not a silence later
+            EXPECT_EQ(arrivals.size(), 1u);
+            arrivals.clear();
+        } else {
+            // The line for the shell was still the paste's: silence came only after it.
+            EXPECT_EQ(now, last + 10ms + KeyDecoder::kPasteTimeout);
+        }
+        EXPECT_EQ(unread(), 0);
+        keyboard.clear();
+    }
+}
+
+TEST_F(SlowLink, AStreamThatNeverEndsIsGivenUpAtTheCap) {
+    arrivals.emplace_back(now, "\033[200~X\r");
+    events->wait(keyboard, Awaited::key, std::nullopt);
+    const auto start = now;
+    paste(start + 100ms, 100ms, 4000, true);  // six minutes and more
+    events->end_input(keyboard, [] { return false; });
+    EXPECT_EQ(now - start, TerminalEvents::kPasteRestTime);
+    EXPECT_EQ(unread(), 0);
+    EXPECT_GT(arrivals.size(), 100u);
+}
+
+// A terminal that answers no query. Esc and a key typed a quarter of a second after it are
+// those two keys whenever the player types them: while a cut answer could still come, and long
+// after. A lone Esc is held for the answer only within the question's time, then no longer
+// than any Esc.
+TEST_F(SlowLink, OnATerminalThatAnswersNothingEscAndTheNextKeyStayTwoKeys) {
+    for (const auto typed_at : {100ms, 600ms, 5000ms}) {
+        SCOPED_TRACE(testing::Message()
+                     << "typed " << typed_at.count() << " ms after the question");
+        TearDown();
+        SetUp();
+        keyboard.clear();
+        const auto asked = now;
+        EXPECT_FALSE(events->await_keyboard_protocol(keyboard, KeyDecoder::kTimeout));
+        arrivals.emplace_back(asked + typed_at, "abc\033");
+        arrivals.emplace_back(asked + typed_at + 250ms, "B");
+        arrivals.emplace_back(asked + typed_at + 10s, "\033");
+        std::vector<KeyEvent> keys;
+        while (keys.size() < 6 && now < asked + typed_at + 20s) {
+            events->wait(keyboard, Awaited::key, events->now() + 30s);
+            while (const auto key = keyboard.pop()) keys.push_back(*key);
+        }
+        std::vector<KeyEvent> typed;
+        for (char c : std::string_view("abc\033B\033")) typed.push_back(KeyEvent::character(c));
+        EXPECT_EQ(keys, typed);
+        EXPECT_EQ(now, asked + typed_at + 10s + KeyDecoder::kTimeout);
     }
 }
 
