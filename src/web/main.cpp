@@ -17,6 +17,7 @@
 #include "story/story.hpp"
 #include "web/announcer.hpp"
 #include "web/page_bridge.hpp"
+#include "web/text_view.hpp"
 #include "web/web_display.hpp"
 #include "web/web_events.hpp"
 
@@ -25,6 +26,17 @@ EM_JS(void, harkimus_js_ended, (int status), { Module.page.ended(status); });
 EM_JS(void, harkimus_js_failed, (const char* what), { Module.page.failed(UTF8ToString(what)); });
 
 namespace {
+
+// The transcript goes to the screen reader's lines and to the text view alike.
+struct BothTranscripts final : console::Transcript {
+    console::Transcript& first;
+    console::Transcript& second;
+    BothTranscripts(console::Transcript& a, console::Transcript& b) : first(a), second(b) {}
+    void on_event(const console::TranscriptEvent& event) override {
+        first.on_event(event);
+        second.on_event(event);
+    }
+};
 
 // One game: everything it needs, on the heap, where its address stays put while the game's
 // stack is unwound and rewound.
@@ -35,6 +47,8 @@ struct WebRun {
     web::WebDisplay display{page};
     console::Console console{keyboard, events, display};
     web::Announcer announcer{page, console.screen()};
+    web::TextView text_view{page, console.screen()};
+    BothTranscripts transcripts{announcer, text_view};
     engine::GameState state;
 };
 
@@ -71,7 +85,7 @@ EMSCRIPTEN_KEEPALIVE const story::Language* harkimus_language(int argc, const ch
 // One game, in `language` (the default one when it is null).
 EMSCRIPTEN_KEEPALIVE void harkimus_play(const story::Language* language) {
     auto run = std::make_unique<WebRun>();
-    run->console.set_transcript(&run->announcer);
+    run->console.set_transcript(&run->transcripts);
     engine::init_game_state(run->state);
     harkimus_js_started(&run->events);
     int status = 0;

@@ -19,6 +19,9 @@ EM_JS(void, harkimus_js_announce, (const char* text, int length),
 EM_JS(void, harkimus_js_waiting, (int wait, const char* prompt, int length),
       { Module.page.waiting(wait, UTF8ToString(prompt, length)); });
 
+EM_JS(void, harkimus_js_text, (int kind, const char* data, int length),
+      { Module.page.text(kind, UTF8ToString(data, length)); });
+
 namespace web {
 
 static_assert(sizeof(PackedFrame::cells) == 2000 * 2, "page.js reads 2000 cells of 16 bits");
@@ -48,6 +51,14 @@ void JsPage::announce(std::string_view line) {
 
 void JsPage::waiting(Wait wait, std::string_view prompt) {
     harkimus_js_waiting(static_cast<int>(wait), prompt.data(), static_cast<int>(prompt.size()));
+}
+
+}  // namespace web
+
+namespace web {
+
+void JsPage::text(Text kind, std::string_view data) {
+    harkimus_js_text(static_cast<int>(kind), data.data(), static_cast<int>(data.size()));
 }
 
 }  // namespace web

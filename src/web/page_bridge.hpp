@@ -14,6 +14,7 @@ class JsPage final : public Page {
     void show(const PackedFrame& frame) override;
     void announce(std::string_view line) override;
     void waiting(Wait wait, std::string_view prompt) override;
+    void text(Text kind, std::string_view data) override;
 };
 
 }  // namespace web
