@@ -58,6 +58,15 @@ export const WORDS = {
         anyKey: 'Jatka (mikä tahansa näppäin)',
         pause: 'Jatka',
         keyboard: 'Kirjoita näppäimistöllä',
+        // the game as text
+        story: 'Tarina tähän asti',
+        more: 'Lisää alempana',
+        chosen: 'valittu',
+        chose: (option) => `Valitsit: ${option}`,
+        typed: (text) => `Kirjoitit: ${text}`,
+        textSize: 'Tekstin koko',
+        smaller: 'Pienempi teksti',
+        larger: 'Suurempi teksti',
     },
     en: {
         // index.html
@@ -108,5 +117,14 @@ export const WORDS = {
         anyKey: 'Continue (any key)',
         pause: 'Continue',
         keyboard: 'Type on the keyboard',
+        // the game as text
+        story: 'The story so far',
+        more: 'More below',
+        chosen: 'chosen',
+        chose: (option) => `You chose: ${option}`,
+        typed: (text) => `You typed: ${text}`,
+        textSize: 'Text size',
+        smaller: 'Smaller text',
+        larger: 'Larger text',
     },
 };

@@ -27,7 +27,8 @@ EM_JS(void, harkimus_js_failed, (const char* what), { Module.page.failed(UTF8ToS
 
 namespace {
 
-// The transcript goes to the screen reader's lines and to the text view alike.
+// The transcript goes to the text view and to the screen reader's lines alike, the text view
+// first: the announcer tells the page of a wait, which finds the text view's lines there.
 struct BothTranscripts final : console::Transcript {
     console::Transcript& first;
     console::Transcript& second;
@@ -48,7 +49,7 @@ struct WebRun {
     console::Console console{keyboard, events, display};
     web::Announcer announcer{page, console.screen()};
     web::TextView text_view{page, console.screen()};
-    BothTranscripts transcripts{announcer, text_view};
+    BothTranscripts transcripts{text_view, announcer};
     engine::GameState state;
 };
 

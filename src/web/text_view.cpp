@@ -36,8 +36,10 @@ void TextView::add_run(std::string_view cp437, console::Colour colour) {
     runs_ += encode_run(cp437, attribute_of(colour));
 }
 
-void TextView::end_line() {
+void TextView::end_line(bool blank_counts) {
     if (runs_.empty()) {
+        // An empty line ends a paragraph.
+        if (blank_counts && option_.empty() && !placed_) page_.text(Text::prose, {});
         option_.clear();
         return;
     }
@@ -53,7 +55,9 @@ void TextView::end_block() {
     in_block_ = false;
     if (block_.empty()) return;
     // The rows as they stand, less the blank columns that all of them have on the left.
-    const auto blank = [](const Cell& cell) { return cell.ch == ' ' && (cell.attribute >> 4) == 0; };
+    const auto blank = [](const Cell& cell) {
+        return cell.ch == ' ' && (cell.attribute >> 4) == 0;
+    };
     int indent = console::kColumns;
     for (const auto& [row, cells] : block_)
         for (const auto& [column, cell] : cells)
@@ -96,7 +100,7 @@ void TextView::on_event(const console::TranscriptEvent& event) {
                 ++block_row_;
                 return;
             }
-            end_line();
+            end_line(true);
             placed_ = false;
             return;
         case Kind::cursor_placed:

@@ -1,9 +1,9 @@
 // The game as text for the page's text view, built on the console's transcript rather than read
 // off frames: whole lines in the order printed, each a prose line, a line placed on a row of its
-// own or a menu option (as the game marks them); a picture or a table (as the story marks them)
-// as whole rows with their columns; the prompt and the line typed after it; and a new part of
-// the story where the screen was cleared. Only the screen's own text is sent: a text printed
-// again over itself (a key wait's hint) is not sent again.
+// own or a menu option (as the game marks them), an empty line between paragraphs; a picture or a
+// table (as the story marks them) as whole rows with their columns; the prompt and the line typed
+// after it; and a new part of the story where the screen was cleared. Only the screen's own text is
+// sent: a text printed again over itself (a key wait's hint) is not sent again.
 #pragma once
 
 #include <map>
@@ -28,8 +28,9 @@ class TextView final : public console::Transcript {
     using Row = std::map<int, Cell>;  // by column
 
     void add_run(std::string_view cp437, console::Colour colour);
-    // Sends the line gathered so far, unless nothing was printed on it.
-    void end_line();
+    // Sends the line gathered so far, unless nothing was printed on it; an empty line ended by a
+    // new line (`blank_counts`) goes as an empty prose line, which ends a paragraph.
+    void end_line(bool blank_counts = false);
     void end_block();
 
     Page& page_;

@@ -240,21 +240,26 @@ describe('the page', () => {
         }
     });
 
-    it('tells a screen reader what a touch screen does: the notice read, "Tap", the screen\'s text named after the input',
-       async () => {
+    it('tells a screen reader what a touch screen does: the notice read, "Tap", the story named after the input, '
+       + 'its text there once', async () => {
         const rig = await openGame({width: 390, height: 844, touch: true, scale: 3});
         try {
             const {page, cdp} = rig;
+            await settled(page);
             await page.evaluate(() => document.getElementById('keys').blur());
             const {nodes} = await cdp.send('Accessibility.getFullAXTree');
             const named = (name) => nodes.filter((n) => !n.ignored && n.name?.value === name);
             const texts = nodes.filter((n) => !n.ignored && n.role?.value === 'StaticText').map((n) => n.name?.value);
             assert.ok(texts.includes('Napauta'), 'the notice says "Napauta"');
             assert.ok(!texts.includes('Napsauta'), 'and not "Napsauta"');
-            const [region] = named('Pelin ruutu tekstinä');
-            assert.ok(region, 'the screen\'s text is named');
+            // Upright, the game is shown as text: that is what a finger exploring the screen
+            // finds, and the screen's rows as text are not there a second time.
+            const [region] = named('Tarina tähän asti');
+            assert.ok(region, 'the story is named');
+            assert.deepEqual(named('Pelin ruutu tekstinä'), []);
+            assert.ok(texts.includes('Harkimus ja rintaliivit'), 'the title is there to explore');
             const order = await page.evaluate(() => document.getElementById('keys').compareDocumentPosition(
-                document.getElementById('screen-text-region')) & Node.DOCUMENT_POSITION_FOLLOWING);
+                document.getElementById('text-view')) & Node.DOCUMENT_POSITION_FOLLOWING);
             assert.ok(order, 'and comes after the game\'s input');
             await waitFor('the focus loss said', () => page.evaluate(() =>
                 [...document.getElementById('announcements').children].some(

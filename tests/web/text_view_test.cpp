@@ -91,15 +91,15 @@ TEST(TextView, ThePicturesAndTablesComeAsWholeRowsWithTheirColumns) {
     ASSERT_EQ(found[1].size(), 11u);
     EXPECT_EQ(found[1][1], "");
     EXPECT_EQ(found[1][3], "Tarina:      Pekka Pölkky & Ville Virpakko 1998");
-    EXPECT_EQ(found[1][9], "Pekka Pölkky      - polkky@example.org * http://koti.example.org/~polkky/");
-    EXPECT_EQ(found[2], (std::vector<std::string>{"Valintasi:", "**************",
-                                                  "Tyyppi       : Kaksikyttyräinen",
-                                                  "Vuosimalli   : Tämän vuoden malli",
-                                                  "Teholuokitus : Normaalikunto",
-                                                  "**************"}));
-    EXPECT_EQ(found[3], (std::vector<std::string>{
-                            "Vasemmalle: Ei tänne!", "Oikealle  : Tänne ei ainakaan.",
-                            "Taakse    : Älä vaivaudu.", "Eteen     : Tännne vaan!"}));
+    EXPECT_EQ(found[1][9],
+              "Pekka Pölkky      - polkky@example.org * http://koti.example.org/~polkky/");
+    EXPECT_EQ(found[2], (std::vector<std::string>{
+                            "Valintasi:", "**************", "Tyyppi       : Kaksikyttyräinen",
+                            "Vuosimalli   : Tämän vuoden malli", "Teholuokitus : Normaalikunto",
+                            "**************"}));
+    EXPECT_EQ(found[3],
+              (std::vector<std::string>{"Vasemmalle: Ei tänne!", "Oikealle  : Tänne ei ainakaan.",
+                                        "Taakse    : Älä vaivaudu.", "Eteen     : Tännne vaan!"}));
 }
 
 TEST(TextView, AMenuComesAsItsOptionsThenThePromptAndWhatIsTyped) {
@@ -107,22 +107,27 @@ TEST(TextView, AMenuComesAsItsOptionsThenThePromptAndWhatIsTyped) {
     // A mistyped letter taken back, then a wrong command: the scene is drawn again.
     g.run("Q\bA\rB\r", engine::SceneId::home);
     const Pieces all = pieces(g.page);
-    const Pieces first_turn(all.begin(), all.begin() + 9);
-    EXPECT_EQ(first_turn, (Pieces{
-                              {Text::prose, "----------------------------------------------------------"},
-                              {Text::prose, "Pomosi häipyi. Olet yksin kotona."},
-                              {Text::option, "A) Pihalle", "A"},
-                              {Text::option, "X) Lopeta", "X"},
-                              {Text::prompt, "COMMAND [A,X]? "},
-                              {Text::typed, "Q"},
-                              {Text::typed, ""},
-                              {Text::typed, "A"},
-                              {Text::entered, "A"},
-                          }));
+    const Pieces first_turn(all.begin(), all.begin() + 13);
+    // An empty line ends a paragraph: it comes as an empty prose line.
+    EXPECT_EQ(first_turn,
+              (Pieces{
+                  {Text::prose, ""},
+                  {Text::prose, "----------------------------------------------------------"},
+                  {Text::prose, "Pomosi häipyi. Olet yksin kotona."},
+                  {Text::prose, ""},
+                  {Text::option, "A) Pihalle", "A"},
+                  {Text::option, "X) Lopeta", "X"},
+                  {Text::prose, ""},
+                  {Text::prompt, "COMMAND [A,X]? "},
+                  {Text::typed, "Q"},
+                  {Text::typed, ""},
+                  {Text::typed, "A"},
+                  {Text::entered, "A"},
+                  {Text::part, ""},
+              }));
     // The yard clears the screen: a new part, its own options.
-    EXPECT_EQ(all[9], (Piece{Text::part, ""}));
     std::string letters;
-    for (auto it = all.begin() + 9; it != all.end() && it->kind != Text::prompt; ++it)
+    for (auto it = all.begin() + 13; it != all.end() && it->kind != Text::prompt; ++it)
         if (it->kind == Text::option) letters += it->letter;
     EXPECT_EQ(letters, "ABX");
 }
@@ -135,18 +140,19 @@ TEST(TextView, PlacedLinesStandAloneAndAHintDrawnAgainComesOnce) {
         return true;
     };
     story::title_sequence(g.console);
-    EXPECT_EQ(pieces(g.page), (Pieces{{Text::part, ""},
-                                      {Text::placed, " VIRPAKKOSTUDIOTEHDAS "},
-                                      {Text::placed, "          1998          "},
-                                      {Text::placed, "       PRESENTS       "},
-                                      {Text::part, ""},
-                                      {Text::block, ""},
-                                      {Text::row, "/\\/\\/\\/\\/\\/\\/\\/\\/\\/\\/\\/\\/\\/\\/\\/\\"},
-                                      {Text::row, "|                              |"},
-                                      {Text::row, "|    Harkimus ja rintaliivit   |"},
-                                      {Text::row, "|                              |"},
-                                      {Text::row, "\\/\\/\\/\\/\\/\\/\\/\\/\\/\\/\\/\\/\\/\\/\\/\\/"},
-                                      {Text::placed, "Lämäise vaikka <ENTeR>"}}));
+    EXPECT_EQ(pieces(g.page),
+              (Pieces{{Text::part, ""},
+                      {Text::placed, " VIRPAKKOSTUDIOTEHDAS "},
+                      {Text::placed, "          1998          "},
+                      {Text::placed, "       PRESENTS       "},
+                      {Text::part, ""},
+                      {Text::block, ""},
+                      {Text::row, "/\\/\\/\\/\\/\\/\\/\\/\\/\\/\\/\\/\\/\\/\\/\\/\\"},
+                      {Text::row, "|                              |"},
+                      {Text::row, "|    Harkimus ja rintaliivit   |"},
+                      {Text::row, "|                              |"},
+                      {Text::row, "\\/\\/\\/\\/\\/\\/\\/\\/\\/\\/\\/\\/\\/\\/\\/\\/"},
+                      {Text::placed, "Lämäise vaikka <ENTeR>"}}));
 }
 
 TEST(TextView, ARunKeepsItsColourAndBackground) {
@@ -157,7 +163,9 @@ TEST(TextView, ARunKeepsItsColourAndBackground) {
     g.console.print_text("c");
     g.console.print_newline();
     ASSERT_EQ(g.page.texts.size(), 1u);
-    EXPECT_EQ(g.page.texts[0].second, "74ab\x1f" "0ec\x1f");
+    EXPECT_EQ(g.page.texts[0].second,
+              "74ab\x1f"
+              "0ec\x1f");
 }
 
 }  // namespace
