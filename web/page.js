@@ -1,6 +1,8 @@
 // The page around the game: loads the font and the game (harkimus.js and harkimus.wasm, built
-// from the C++ sources), draws its frames on the canvas (vga.js), hands it the keyboard and the
-// touch keys, keeps the screen's text for screen readers, and speaks Finnish or English. The
+// from the C++ sources), draws its frames on the canvas (vga.js), shows the game as text where
+// the screen would be too small (the text view, from the game's own pieces of text), hands it
+// the keyboard and the touch keys, keeps the screen's text for screen readers, and speaks
+// Finnish or English. The
 // screen's size and the language first shown are set before anything is drawn (index.html).
 //
 // Browser events it uses, and where they are defined:
@@ -18,6 +20,8 @@
 //   fullscreen (Fullscreen API).
 //   Resizing is index.html's (its fit), with pointer: coarse (Media Queries Level 4, in
 //   harkimus.css) for the room the touch keys take.
+// - click on the text view's option buttons and its "More below" sign, scroll on the text view
+//   (CSSOM View), and localStorage for the text size chosen.
 // - click on the touch keys and the screen (UI Events; a tap on a touch screen is a click too):
 //   the touch keys are handed to the game as the keys they show, by the same path as a
 //   keyboard's; a click on the screen (or its text) in a pause ends it as a modifier key alone
