@@ -422,7 +422,10 @@ function choose(letter) {
 // does not all fit (else the latest, the prompt with it), and nothing moved while the page is
 // pinch-zoomed.
 function showTurn() {
-    if (document.documentElement.dataset.view !== 'text') return;
+    if (document.documentElement.dataset.view !== 'text') {
+        more.hidden = true;
+        return;
+    }
     if (window.visualViewport && window.visualViewport.scale > 1.01) return;
     const box = textView.getBoundingClientRect();
     const padding = parseFloat(getComputedStyle(textView).paddingTop) || 0;

@@ -269,6 +269,32 @@ describe('the page', () => {
         }
     });
 
+    it('lays the screen\'s rows as text over the VGA screen, each word where it shows, for a reader exploring by touch',
+       async () => {
+        const rig = await openGame({width: 768, height: 1024, touch: true, scale: 2});
+        try {
+            const {page} = rig;
+            await settled(page);
+            const [word, canvas] = await page.evaluate(() => {
+                const text = [...document.getElementById('screen-text').childNodes].find((n) => n.textContent.includes('Harkimus'));
+                const range = document.createRange();
+                range.setStart(text, text.textContent.indexOf('Harkimus'));
+                range.setEnd(text, text.textContent.indexOf('Harkimus') + 8);
+                const box = (r) => ({x: r.x, y: r.y, width: r.width, height: r.height});
+                return [box(range.getBoundingClientRect()), box(document.getElementById('canvas').getBoundingClientRect())];
+            });
+            // "Harkimus" stands from row 10, column 33, eight cells of 9x16 pixels.
+            const cell = {width: canvas.width / 80, height: canvas.height / 25};
+            assert.ok(Math.abs(word.x - (canvas.x + 32 * cell.width)) < cell.width / 2, `x ${word.x}`);
+            assert.ok(Math.abs(word.y + word.height / 2 - (canvas.y + 9.5 * cell.height)) < cell.height / 2, `y ${word.y}`);
+            assert.ok(Math.abs(word.width - 8 * cell.width) < cell.width, `width ${word.width}`);
+            // Taps still reach the game.
+            assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('screen-text-region')).pointerEvents), 'none');
+        } finally {
+            await rig.close();
+        }
+    });
+
     it('speaks the browser\'s language, switches with the game, and remembers the choice', async () => {
         const rig = await openGame({locale: 'en-GB'});
         try {
