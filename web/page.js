@@ -440,6 +440,7 @@ function showTurn() {
         const wide = block.scrollWidth > block.clientWidth + 1;
         if (wide) block.tabIndex = 0;
         else block.removeAttribute('tabindex');
+        block.classList.toggle('wide', wide);
     }
 }
 
