@@ -421,12 +421,17 @@ function choose(letter) {
 // The game waits: what came since the player last answered, from its first line where it
 // does not all fit (else the latest, the prompt with it), and nothing moved while the page is
 // pinch-zoomed.
-function showTurn() {
+let placedAt = -1;      // where showTurn() last left the view's scroll
+
+// `unmoved`: only if the player has not scrolled the view since (a resize, the text size
+// changed), so that nobody reading back is taken away from it.
+function showTurn({unmoved = false} = {}) {
     if (document.documentElement.dataset.view !== 'text') {
         more.hidden = true;
         return;
     }
     if (window.visualViewport && window.visualViewport.scale > 1.01) return;
+    if (unmoved && placedAt >= 0 && Math.abs(textView.scrollTop - placedAt) > 2) return showMore();
     const box = textView.getBoundingClientRect();
     const padding = parseFloat(getComputedStyle(textView).paddingTop) || 0;
     const top = turn?.isConnected ? turn.getBoundingClientRect().top - box.top + textView.scrollTop - padding : 0;
@@ -434,6 +439,7 @@ function showTurn() {
     const freeText = wait === WAIT_LINE && menu.length === 0;
     const fits = textView.scrollHeight - top <= textView.clientHeight;
     textView.scrollTop = fits || freeText || !turn?.isConnected ? textView.scrollHeight : top;
+    placedAt = textView.scrollTop;
     showMore();
     // Blocks too wide for the view scroll sideways: those are reached by Tab, to scroll by key.
     for (const block of textView.querySelectorAll('.block')) {
@@ -482,6 +488,7 @@ function clearStory() {
     part = paragraph = rows = promptLine = turn = null;
     menu = [];
     turnOpen = true;
+    placedAt = -1;
 }
 // The text view's own text size, as reading apps have it, kept for the next visit; the
 // browser's zoom and font size count on top of it.
@@ -500,7 +507,7 @@ function setTextSize(index, {remember = true} = {}) {
             // not remembered, then
         }
     }
-    showTurn();
+    showTurn({unmoved: true});
 }
 
 for (const [id, step] of [['smaller', -1], ['larger', 1]]) {
@@ -694,7 +701,7 @@ $('view').addEventListener('click', () => {
 // index.html's fit chooses the view first (its listener came first).
 window.addEventListener('resize', () => {
     showTouchKeys();
-    showTurn();
+    showTurn({unmoved: true});
 });
 // The game as text fits the visual viewport: what an on-screen keyboard leaves of the height
 // (it may shrink the visual viewport alone, leaving the layout as it was), so that the prompt
@@ -702,7 +709,7 @@ window.addEventListener('resize', () => {
 window.visualViewport?.addEventListener('resize', () => {
     if (Math.abs(window.visualViewport.scale - 1) > 0.01) return;  // a pinch zoom, not a keyboard
     document.documentElement.style.setProperty('--visible-height', `${window.visualViewport.height}px`);
-    showTurn();
+    showTurn({unmoved: true});
 });
 keys.addEventListener('focus', showFocus);
 keys.addEventListener('blur', () => {

@@ -138,6 +138,35 @@ describe('the game as text', () => {
         }
     });
 
+    it('leaves a reader who scrolled back where they are when the window changes, and not otherwise', async () => {
+        const rig = await openGame({width: 360, height: 800, touch: true, scale: 3});
+        try {
+            const {page, cdp} = rig;
+            await settled(page);
+            await type(cdp, 'xy');
+            await settled(page);
+            const top = () => page.evaluate(() => document.getElementById('text-view').scrollTop);
+            const placed = await top();
+            assert.ok(placed > 0, 'the briefing is shown from its first line, below the title and credits');
+            await page.evaluate(() => { document.getElementById('text-view').scrollTop = 0; });
+            await page.setViewportSize({width: 360, height: 760});
+            await page.waitForFunction(() => innerHeight === 760);
+            assert.equal(await top(), 0, 'still reading the title');
+            // Once the game has shown the next scene (the yard, which fits), a smaller window
+            // keeps all of it in view, the prompt at the bottom.
+            await type(cdp, 'A\r');
+            await settled(page);
+            await page.setViewportSize({width: 360, height: 640});
+            await page.waitForFunction(() => innerHeight === 640);
+            assert.ok(await page.evaluate(() => {
+                const view = document.getElementById('text-view');
+                return view.scrollHeight - view.scrollTop - view.clientHeight <= 2;
+            }), 'the prompt in view');
+        } finally {
+            await rig.close();
+        }
+    });
+
     it('has a text size control that the next visit keeps', async () => {
         const rig = await openGame(PHONE);
         try {
