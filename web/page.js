@@ -1,6 +1,8 @@
 // The page around the game: loads the font and the game (harkimus.js and harkimus.wasm, built
-// from the C++ sources), draws its frames on the canvas (vga.js), hands it the keyboard and the
-// touch keys, keeps the screen's text for screen readers, and speaks Finnish or English. The
+// from the C++ sources), draws its frames on the canvas (vga.js), shows the game as text where
+// the screen would be too small (the text view, from the game's own pieces of text), hands it
+// the keyboard and the touch keys, keeps the screen's text for screen readers, and speaks
+// Finnish or English. The
 // screen's size and the language first shown are set before anything is drawn (index.html).
 //
 // Browser events it uses, and where they are defined:
@@ -18,6 +20,8 @@
 //   fullscreen (Fullscreen API).
 //   Resizing is index.html's (its fit), with pointer: coarse (Media Queries Level 4, in
 //   harkimus.css) for the room the touch keys take.
+// - click on the text view's option buttons and its "More below" sign, scroll on the text view
+//   (CSSOM View), and localStorage for the text size chosen.
 // - click on the touch keys and the screen (UI Events; a tap on a touch screen is a click too):
 //   the touch keys are handed to the game as the keys they show, by the same path as a
 //   keyboard's; a click on the screen (or its text) in a pause ends it as a modifier key alone
@@ -32,9 +36,11 @@
 import {PALETTE, VgaScreen, readable} from './vga.js';
 import {WORDS} from './words.js';
 import {SavedGame} from './saved_game.js';
-// The modifier bits of web::modifier, the waits of web::Wait and the game's languages, made
-// from the C++ side's.
-import {SHIFT, CTRL, ALT, META, ALT_GRAPH, WAIT_LINE, WAIT_KEY, WAIT_PAUSE, LANGUAGES} from './codes.js';
+// The modifier bits of web::modifier, the waits of web::Wait, the pieces of web::Text and the
+// game's languages, made from the C++ side's.
+import {SHIFT, CTRL, ALT, META, ALT_GRAPH, WAIT_LINE, WAIT_KEY, WAIT_PAUSE, TEXT_PART, TEXT_PROSE,
+        TEXT_PLACED, TEXT_OPTION, TEXT_BLOCK, TEXT_ROW, TEXT_PROMPT, TEXT_TYPED, TEXT_ENTERED,
+        LANGUAGES} from './codes.js';
 
 // A long paste goes to the game in pieces of this many UTF-16 units, and stops once the game's
 // type-ahead queue is full.
@@ -47,8 +53,9 @@ const SEPARATOR = /^ *([^\p{L}\p{N} ])\1{4,} *$/u;
 // A line with no letter or digit in it: a frame's or a picture's (the title's), read as one
 // word however many such lines follow.
 const DECORATION = /^[^\p{L}\p{N}]*$/u;
-// An option prompt's letters: "COMMAND [A,B,X]? ".
-const OPTIONS = /\[([^\]]*)\]\? *$/;
+// Parts of the story kept in the text view (a part begins where the game cleared the screen;
+// a whole game has about thirty): older ones are dropped.
+const TRANSCRIPT_PARTS = 60;
 
 
 const $ = (id) => document.getElementById(id);
@@ -71,6 +78,7 @@ const savedGame = new SavedGame({
     },
     focusGame: () => keys.focus({preventScroll: true}),
 });
+const more = $('more');
 
 let game = null;        // the emscripten module
 let events = 0;         // the address of the running game's event source; 0 while none runs
@@ -81,7 +89,6 @@ let screen = null;
 let textStale = false;
 let failure = '';
 let wait = -1;          // the wait the game is in (WAIT_*), -1 before the first
-let prompt = '';
 let restart = false;    // the game ended to start again in another language
 let lastArguments = [];
 let cursor = {row: 1, column: 1, visible: false};  // 1-based, as the game gives it
@@ -116,10 +123,7 @@ const page = {
         cursor = {row, column, visible};
         if (textStale) return;
         textStale = true;
-        queueMicrotask(() => {
-            writeScreenText();
-            writeTextView();
-        });
+        queueMicrotask(writeScreenText);
     },
     announce(line) {
         const w = words();
@@ -128,13 +132,17 @@ const page = {
         if ((said === w.separator || said === w.frame) && announcements.lastElementChild?.textContent === said) return;
         say(said);
     },
-    waiting(kind, text) {
+    waiting(kind) {
         wait = kind;
-        prompt = text;
         showTouchKeys();
+        showTurn();
+    },
+    text(kind, data) {
+        storyText(kind, data);
     },
     started(address) {
         events = address;
+        clearStory();
         document.body.classList.remove('ended');
         again.hidden = true;
         status.textContent = '';
@@ -147,6 +155,7 @@ const page = {
         showTouchKeys();
         // The last picture stays, without a cursor: nothing waits for a key any more.
         screen.show(screen.cells, screen.cursor.row, screen.cursor.column, false);
+        endStory();
         if (restart) {
             restart = false;
             failure = '';
@@ -155,6 +164,7 @@ const page = {
         }
         document.body.classList.add('ended');
         status.textContent = failure ? words().failed(failure) : words().ended;
+        sayEnding(status.textContent);
         failure = '';
         again.hidden = false;
         if (document.activeElement === keys) again.focus();
@@ -209,67 +219,332 @@ function writeScreenText() {
     screenText.replaceChildren(...nodes);
 }
 
-// The screen as text a person reads on a small screen: its rows in reading order, each in its
-// colours (one that would not stand out from its background takes a brighter form), a
-// centred row's indent dropped, the blank rows between paragraphs as one, a frame's or a
-// rule's rows as one line; the cursor where it is; the latest at the bottom, in view.
+// ---- The game as text (the text view) ---------------------------------------------------------
+// The story so far as a person reads it on a small screen, from the game's own pieces
+// (Page::text, src/web/text_view.cpp), not from its frames: prose lines flow as paragraphs at any
+// width; a picture or a table (the title's frame, the credits, the camel's card, the sign) keeps
+// its rows whole, scaled to the width or scrolled sideways in its own box; each menu option is a
+// button with its words, one tap typing its letter and Enter; a cleared screen begins a new part
+// below the old ones. Each colour that would not stand out from its background takes a brighter
+// form. When the game waits, the text since the player last answered is shown from its first
+// line where it does not all fit, with a sign that there is more below.
+let part = null;        // the current part's <section>
+let paragraph = null;   // the <p> that prose lines join, while one is open
+let rows = null;        // the rows' box of the picture or table being given
+let menu = [];          // the options offered since the last answer: {letter, button}
+let promptLine = null;  // the prompt being answered: {typed, cursor} elements
+let typedLength = 0;    // characters typed after it so far
+let turn = null;        // the first element of what came since the player last answered
+let turnOpen = true;    // the next element appended begins a new turn
+
 function cellColour(colour, against) {
     return `rgb(${readable(colour, against).join(' ')})`;
 }
 
+// Encoded runs (two hex digits of attribute, the text, U+001F each) as spans in their colours.
+function runSpans(data) {
+    const spans = [];
+    for (const run of data.split('\x1f')) {
+        if (!run) continue;
+        const attribute = parseInt(run.slice(0, 2), 16);
+        const span = document.createElement('span');
+        span.textContent = run.slice(2);
+        const background = attribute >> 4 & 7;
+        span.style.color = cellColour(attribute & 15, background);
+        if (background) span.style.backgroundColor = `rgb(${PALETTE[background].join(' ')})`;
+        spans.push(span);
+    }
+    return spans;
+}
+
+const runsText = (data) => data.split('\x1f').map((run) => run.slice(2)).join('');
+
+function append(element) {
+    if (!part) newPart();
+    part.append(element);
+    if (turnOpen) {
+        // Where what came since the player last answered begins (tests look for it too).
+        turn?.removeAttribute('data-turn');
+        turn = element;
+        turn.dataset.turn = '';
+        turnOpen = false;
+    }
+    return element;
+}
+
+function newPart() {
+    part = document.createElement('section');
+    part.className = 'part';
+    textView.append(part);
+    paragraph = null;
+    rows = null;
+    const parts = textView.querySelectorAll('.part');
+    for (let i = 0; i < parts.length - TRANSCRIPT_PARTS; i++) parts[i].remove();
+}
+
+function proseLine(data) {
+    rows = null;
+    const text = runsText(data);
+    if (!text.trim()) {
+        paragraph = null;  // an empty line ends a paragraph
+        return;
+    }
+    if (DECORATION.test(text)) {
+        // A rule of dashes between scenes: a rule, read as none.
+        paragraph = null;
+        const rule = document.createElement('hr');
+        rule.style.color = cellColour(parseInt(data.slice(0, 2), 16) & 15, 0);
+        append(rule);
+        return;
+    }
+    // The lines of a paragraph go on in its colour; a line in another colour (a warning after
+    // the story) or one that begins with a dash (an item of a list) starts one of its own.
+    const colour = data.slice(0, 2);
+    if (paragraph && paragraph.dataset.colour === colour && !/^ *-/.test(text)) {
+        paragraph.append(' ', ...runSpans(data));
+        return;
+    }
+    paragraph = append(document.createElement('p'));
+    paragraph.dataset.colour = colour;
+    paragraph.append(...runSpans(data));
+}
+
+function placedLine(data) {
+    paragraph = null;
+    rows = null;
+    const line = document.createElement('p');
+    line.className = 'placed';
+    line.append(...runSpans(data));
+    append(line);
+}
+
+function blockRow(data) {
+    if (!rows) startBlock();
+    const row = document.createElement('div');
+    const spans = runSpans(data);
+    row.append(...(spans.length ? spans : [' ']));
+    // A row of a frame (no letter, no digit) is a picture's alone: not read out.
+    if (DECORATION.test(row.textContent)) row.setAttribute('aria-hidden', 'true');
+    rows.append(row);
+    rows.style.setProperty('--columns', Math.max(Number(rows.style.getPropertyValue('--columns') || 0),
+                                                [...row.textContent].length));
+}
+
+function startBlock() {
+    paragraph = null;
+    rows = append(document.createElement('div'));
+    rows.className = 'block';
+}
+
+function optionLine(data) {
+    paragraph = null;
+    rows = null;
+    const letter = data[0];
+    let list = part?.lastElementChild;
+    if (list?.tagName !== 'OL' || list.classList.contains('spent')) list = append(document.createElement('ol'));
+    const item = document.createElement('li');
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.disabled = true;  // until the game asks for the command
+    button.dataset.letter = letter;
+    button.append(...runSpans(data.slice(1)));
+    button.addEventListener('mousedown', (e) => e.preventDefault());  // the keys stay with the game
+    button.addEventListener('click', () => choose(letter));
+    item.append(button);
+    list.append(item);
+    menu.push({letter, words: runsText(data.slice(1)), button});
+}
+
+function promptAsked(data) {
+    paragraph = null;
+    rows = null;
+    const line = append(document.createElement('p'));
+    line.className = 'prompt';
+    const typed = document.createElement('span');
+    typed.className = 'typed';
+    const cursor = document.createElement('span');
+    cursor.className = 'cursor';
+    cursor.textContent = ' ';
+    line.append(...runSpans(data), typed, cursor);
+    promptLine = {typed, cursor};
+    typedLength = 0;
+    for (const {button} of menu) button.disabled = false;
+}
+
+function lineTyped(text) {
+    if (!promptLine) return;
+    promptLine.typed.textContent = text;
+    // A new cursor after the text rather than the old one moved along: nothing that was drawn
+    // shifts as the player types.
+    const cursor = promptLine.cursor.cloneNode(true);
+    promptLine.cursor.replaceWith(cursor);
+    promptLine.cursor = cursor;
+    typedLength = [...text].length;
+}
+
+// The line entered: it stays after its prompt, the options offered are spent (the chosen one
+// marked), and the screen reader hears the command that the next lines answer.
+function lineEntered(text) {
+    if (promptLine) {
+        promptLine.typed.textContent = text;
+        promptLine.cursor.remove();
+        promptLine = null;
+    }
+    const chosen = menu.find(({letter}) => letter === text);
+    for (const {letter, button} of menu) {
+        button.disabled = true;
+        button.closest('ol').classList.add('spent');
+        if (letter === text) {
+            button.classList.add('chosen');
+            const said = document.createElement('span');
+            said.className = 'visually-hidden';
+            said.textContent = ` (${words().chosen})`;
+            button.append(said);
+        }
+    }
+    menu = [];
+    typedLength = 0;
+    if (chosen) say(words().chose(chosen.words));
+    else if (text.trim()) say(words().typed(text));
+    turnOpen = true;
+}
+
+function storyText(kind, data) {
+    switch (kind) {
+        case TEXT_PART:
+            newPart();
+            turnOpen = true;
+            return;
+        case TEXT_PROSE: return proseLine(data);
+        case TEXT_PLACED: return placedLine(data);
+        case TEXT_OPTION: return optionLine(data);
+        case TEXT_BLOCK: return startBlock();
+        case TEXT_ROW: return blockRow(data);
+        case TEXT_PROMPT: return promptAsked(data);
+        case TEXT_TYPED: return lineTyped(data);
+        case TEXT_ENTERED: return lineEntered(data);
+    }
+}
+
+// One tap on an option: its letter and Enter, typed by the keyboard's own path, after the keys
+// that take back whatever was typed on the line already.
+function choose(letter) {
+    if (!events || wait !== WAIT_LINE) return;
+    for (let i = typedLength; i > 0; i--) sendKey('Backspace', 'Backspace', 0);
+    sendKey(letter, /^[A-Z]$/.test(letter) ? `Key${letter}` : '', 0);
+    sendKey('Enter', 'Enter', 0);
+    keys.focus({preventScroll: true});
+}
+
+// The game waits: what came since the player last answered, from its first line where it
+// does not all fit (else the latest, the prompt with it), and nothing moved while the page is
+// pinch-zoomed.
+let placedAt = -1;      // where showTurn() last left the view's scroll
+
+// `unmoved`: only if the player has not scrolled the view since (a resize, the text size
+// changed), so that nobody reading back is taken away from it.
+function showTurn({unmoved = false} = {}) {
+    if (document.documentElement.dataset.view !== 'text') {
+        more.hidden = true;
+        return;
+    }
+    if (window.visualViewport && window.visualViewport.scale > 1.01) return;
+    if (unmoved && placedAt >= 0 && Math.abs(textView.scrollTop - placedAt) > 2) return showMore();
+    const box = textView.getBoundingClientRect();
+    const padding = parseFloat(getComputedStyle(textView).paddingTop) || 0;
+    const top = turn?.isConnected ? turn.getBoundingClientRect().top - box.top + textView.scrollTop - padding : 0;
+    // Free text is typed on the system keyboard: the prompt stays in view above it.
+    const freeText = wait === WAIT_LINE && menu.length === 0;
+    const fits = textView.scrollHeight - top <= textView.clientHeight;
+    textView.scrollTop = fits || freeText || !turn?.isConnected ? textView.scrollHeight : top;
+    placedAt = textView.scrollTop;
+    showMore();
+    // Blocks too wide for the view scroll sideways: those are reached by Tab, to scroll by key.
+    for (const block of textView.querySelectorAll('.block')) {
+        const wide = block.scrollWidth > block.clientWidth + 1;
+        if (wide) block.tabIndex = 0;
+        else block.removeAttribute('tabindex');
+        block.classList.toggle('wide', wide);
+    }
+}
+
+// The sign that more of the story is below the view, and a way there.
+function showMore() {
+    more.hidden = document.documentElement.dataset.view !== 'text' ||
+        textView.scrollTop + textView.clientHeight >= textView.scrollHeight - 2;
+}
+
+textView.addEventListener('scroll', showMore, {passive: true});
+more.addEventListener('mousedown', (e) => e.preventDefault());
+more.addEventListener('click', () => {
+    textView.scrollBy({top: textView.clientHeight * 0.8});
+    showMore();  // at once, not only at the scroll event's frame
+    if (events) keys.focus({preventScroll: true});
+});
+
+// The end: nothing waits any more, so no cursor shows and no option can be chosen.
+function endStory() {
+    promptLine?.cursor.remove();
+    promptLine = null;
+    for (const {button} of menu) button.disabled = true;
+    menu = [];
+    showMore();
+}
+
+// How the game ended, as the story's last line, whole.
+function sayEnding(text) {
+    const line = document.createElement('p');
+    line.className = 'ending';
+    line.textContent = text;
+    append(line);
+    showTurn();
+}
+
+// A new game: the story starts again from its first part.
+function clearStory() {
+    textView.replaceChildren();
+    part = paragraph = rows = promptLine = turn = null;
+    menu = [];
+    turnOpen = true;
+    placedAt = -1;
+}
+// The text view's own text size, as reading apps have it, kept for the next visit; the
+// browser's zoom and font size count on top of it.
+const TEXT_SIZES = [0.8, 0.9, 1, 1.15, 1.3, 1.5, 1.75, 2];
+let textSize = 2;
+
+function setTextSize(index, {remember = true} = {}) {
+    textSize = Math.max(0, Math.min(TEXT_SIZES.length - 1, index));
+    document.documentElement.style.setProperty('--text-scale', TEXT_SIZES[textSize]);
+    $('smaller').disabled = textSize === 0;
+    $('larger').disabled = textSize === TEXT_SIZES.length - 1;
+    if (remember) {
+        try {
+            localStorage.setItem('harkimus.textSize', String(TEXT_SIZES[textSize]));
+        } catch {
+            // not remembered, then
+        }
+    }
+    showTurn({unmoved: true});
+}
+
+for (const [id, step] of [['smaller', -1], ['larger', 1]]) {
+    $(id).addEventListener('mousedown', (e) => {
+        if (events) e.preventDefault();
+    });
+    $(id).addEventListener('click', () => setTextSize(textSize + step));
+}
+try {
+    const kept = TEXT_SIZES.indexOf(Number(localStorage.getItem('harkimus.textSize')));
+    setTextSize(kept < 0 ? 2 : kept, {remember: false});
+} catch {
+    setTextSize(2, {remember: false});
+}
+// ---- end of the text view ---------------------------------------------------------------------
+
 // The characters of cells[from, to).
 function cellText(from, to) {
     return Array.from({length: to - from}, (_, i) => glyphs[cells[from + i] & 0xff]).join('');
-}
-
-// A cell the text view leaves out at a row's ends: a byte up to 32 (the blank) on black.
-const blankCell = (cell) => (cell & 0xff) <= 32 && (cell >> 12 & 7) === 0;
-
-function writeTextView() {
-    if (document.documentElement.dataset.view !== 'text') return;
-    const lines = [];
-    let gap = false;
-    for (let r = 0; r < 25; r++) {
-        const at = r * 80;
-        const cursorHere = cursor.visible && cursor.row - 1 === r ? cursor.column - 1 : -1;
-        let end = 80;
-        while (end > 0 && blankCell(cells[at + end - 1])) end--;
-        let start = 0;
-        while (start < end && blankCell(cells[at + start])) start++;
-        const text = cellText(at + start, at + end);
-        if (end === 0 && cursorHere < 0) {
-            gap = lines.length > 0;
-            continue;
-        }
-        if (gap) lines.push(document.createElement('br'));
-        gap = false;
-        if (DECORATION.test(text) && cursorHere < 0) {
-            if (lines.at(-1)?.tagName === 'HR') continue;
-            const rule = document.createElement('hr');
-            rule.style.color = cellColour(cells[at + start] >> 8 & 15, 0);
-            lines.push(rule);
-            continue;
-        }
-        const line = document.createElement('div');
-        const last = Math.max(end, cursorHere + 1);
-        for (let c = Math.min(start, cursorHere < 0 ? start : cursorHere); c < last;) {
-            const attribute = cells[at + c] >> 8 & 0x7f;
-            let run = c;
-            while (run < last && (cells[at + run] >> 8 & 0x7f) === attribute && run !== cursorHere) run++;
-            if (run === c) run++;  // the cursor's cell alone
-            const span = document.createElement('span');
-            span.textContent = cellText(at + c, at + run);
-            const background = attribute >> 4 & 7;
-            span.style.color = cellColour(attribute & 15, background);
-            if (background) span.style.backgroundColor = `rgb(${PALETTE[background].join(' ')})`;
-            if (c === cursorHere) span.className = 'cursor';
-            line.append(span);
-            c = run;
-        }
-        lines.push(line);
-    }
-    textView.replaceChildren(...lines);
-    textView.scrollTop = textView.scrollHeight;
 }
 
 // A lone surrogate as U+FFFD: the copy into the game's memory (emscripten's stringToUTF8)
@@ -442,18 +717,22 @@ $('view').addEventListener('click', () => {
     const root = document.documentElement;
     root.dataset.chosen = root.dataset.view === 'text' ? 'vga' : 'text';
     root.dataset.view = root.dataset.chosen;
-    writeTextView();
+    showTouchKeys();
+    showTurn();
     if (events) keys.focus({preventScroll: true});
 });
 // index.html's fit chooses the view first (its listener came first).
-window.addEventListener('resize', writeTextView);
+window.addEventListener('resize', () => {
+    showTouchKeys();
+    showTurn({unmoved: true});
+});
 // The game as text fits the visual viewport: what an on-screen keyboard leaves of the height
 // (it may shrink the visual viewport alone, leaving the layout as it was), so that the prompt
 // stays in view above it.
 window.visualViewport?.addEventListener('resize', () => {
     if (Math.abs(window.visualViewport.scale - 1) > 0.01) return;  // a pinch zoom, not a keyboard
     document.documentElement.style.setProperty('--visible-height', `${window.visualViewport.height}px`);
-    writeTextView();
+    showTurn({unmoved: true});
 });
 keys.addEventListener('focus', showFocus);
 keys.addEventListener('blur', () => {
@@ -490,11 +769,13 @@ function stopAsking() {
 document.addEventListener('click', (e) => {
     if (asking && !asking.contains(e.target)) stopAsking();
 }, {capture: true});
+// Esc takes the question back wherever the focus is, the asking button's own included; and so
+// does the focus moving from it back into the game (Tab, Shift+Tab).
 document.addEventListener('keydown', (e) => {
-    if (asking && e.target !== asking) stopAsking();
+    if (asking && (e.target !== asking || e.key === 'Escape')) stopAsking();
 }, {capture: true});
 document.addEventListener('focusin', (e) => {
-    if (asking && e.target !== asking && e.target !== keys) stopAsking();
+    if (asking && e.target !== asking && (e.target !== keys || e.relatedTarget === asking)) stopAsking();
 });
 
 function askFirst(button, question, language) {
@@ -550,12 +831,16 @@ function touchKey(label, onTap, {wide = false} = {}) {
 function showTouchKeys() {
     const w = words();
     const row = [];
-    const options = wait === WAIT_LINE ? OPTIONS.exec(prompt) : null;
-    const freeText = wait === WAIT_LINE && !options;
-    if (options) {
-        for (const letter of options[1].split(',').map((o) => o.trim()).filter((o) => [...o].length === 1)) {
-            const code = /^[A-Z]$/.test(letter) ? `Key${letter}` : '';
-            row.push(touchKey(letter, () => sendKey(letter, code, 0)));
+    const options = wait === WAIT_LINE ? menu : [];
+    const freeText = wait === WAIT_LINE && !options.length;
+    // In the text view the options are buttons in the text itself; on the VGA screen each is
+    // a touch key with its words. Either is one tap.
+    if (options.length && document.documentElement.dataset.view !== 'text') {
+        for (const {letter, words: label} of options) {
+            const key = touchKey(label, () => choose(letter));
+            key.className = 'option';
+            key.dataset.letter = letter;
+            row.push(key);
         }
     } else if (freeText) {
         row.push(touchKey(w.keyboard, () => keys.blur(), {wide: true}));  // focused again at once
@@ -564,6 +849,7 @@ function showTouchKeys() {
     } else if (wait === WAIT_PAUSE) {
         row.push(touchKey(w.pause, endPause, {wide: true}));
     }
+    touchWait.classList.toggle('options', row.length > 0 && row[0].className === 'option');
     touchWait.replaceChildren(...row);
     // The system keyboard comes up only where the game waits for free text.
     keys.inputMode = freeText ? 'text' : 'none';
@@ -594,6 +880,10 @@ function setLanguage(language, {remember = true} = {}) {
     $('touch').setAttribute('aria-label', w.touch);
     $('screen-text-region').setAttribute('aria-label', w.screenText);
     document.querySelector('#touch-fixed [data-key="Backspace"]').setAttribute('aria-label', w.backspace);
+    textView.setAttribute('aria-label', w.story);
+    $('text-size').setAttribute('aria-label', w.textSize);
+    $('smaller').setAttribute('aria-label', w.smaller);
+    $('larger').setAttribute('aria-label', w.larger);
     showTouchKeys();
     if (events) {
         restart = true;

@@ -65,6 +65,15 @@ export const WORDS = {
         newGame: 'Uusi peli',
         savedDamaged: 'Tallennettu peli oli vioittunut, joten peli alkaa alusta.',
         savedOtherVersion: 'Tallennettu peli oli pelin toisesta versiosta, joten peli alkaa alusta.',
+        // the game as text
+        story: 'Tarina tähän asti',
+        more: 'Lisää alempana',
+        chosen: 'valittu',
+        chose: (option) => `Valitsit: ${option}`,
+        typed: (text) => `Kirjoitit: ${text}`,
+        textSize: 'Tekstin koko',
+        smaller: 'Pienempi teksti',
+        larger: 'Suurempi teksti',
     },
     en: {
         // index.html
@@ -123,5 +132,14 @@ export const WORDS = {
         newGame: 'New game',
         savedDamaged: 'The saved game was damaged, so a new game begins.',
         savedOtherVersion: 'The saved game was from another version, so a new game begins.',
+        // the game as text
+        story: 'The story so far',
+        more: 'More below',
+        chosen: 'chosen',
+        chose: (option) => `You chose: ${option}`,
+        typed: (text) => `You typed: ${text}`,
+        textSize: 'Text size',
+        smaller: 'Smaller text',
+        larger: 'Larger text',
     },
 };

@@ -37,6 +37,16 @@ class Console {
     void delay_seconds(long long seconds);
     [[noreturn]] void end_program();
 
+    // What the game says of its output, told only to the transcript: the screen, the keys and
+    // an error stop's count of calls are as without them. The next line printed is a menu
+    // option (`line`); the lines between begin_block and end_block are a picture or a table,
+    // whose columns must stay as they are.
+    void mark_option(std::string_view line) {
+        tell({.kind = TranscriptEvent::Kind::option, .text = line});
+    }
+    void begin_block() { tell({.kind = TranscriptEvent::Kind::block_begun}); }
+    void end_block() { tell({.kind = TranscriptEvent::Kind::block_ended}); }
+
     // Blocks until a key is queued (or a break or the end of input needs honouring). The key
     // waits of the title screens call it between passes, so that they poll without spinning.
     void wait_for_input();

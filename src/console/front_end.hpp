@@ -83,6 +83,11 @@ struct TranscriptEvent {
         pause_begun,     // delay_seconds(`seconds`) began
         pause_ended,
         program_ended,  // end_program, with exit status `status`
+        // What the game says of its output, for a front end that shows it as text rather than
+        // as a grid; nothing shows on the screen for these.
+        option,       // the next line printed is a menu option: `text` is that line
+        block_begun,  // the lines up to block_ended are a picture or a table: columns matter
+        block_ended,
     };
     Kind kind;
     std::string_view text = {};  // code page 437 bytes, valid only during the call

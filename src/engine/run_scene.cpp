@@ -55,14 +55,19 @@ void draw_scene(console::Console& console, const GameState& state, const Scene& 
     print_separator(console);
     if (scene.header_colour != kSeparatorColour) console.set_color(scene.header_colour);
     for (std::size_t i = 0; i < scene.header.size(); ++i) {
+        if (scene.table_from == i) console.begin_block();
         console.print_text(scene.header[i]);
         if (scene.header_field && scene.header_field->line == i)
             console.print_text(state.*scene.header_field->field);
         console.print_newline();
     }
+    if (scene.table_from && *scene.table_from < scene.header.size()) console.end_block();
     if (scene.blank_after_header) console.print_newline();
     console.set_color(kOptionColour);
-    for (const Option& option : scene.options) print_line(console, option.line);
+    for (const Option& option : scene.options) {
+        console.mark_option(option.line);
+        print_line(console, option.line);
+    }
     console.print_newline();
 }
 

@@ -109,6 +109,8 @@ struct Scene {
     std::span<const std::string_view> header = {};
     std::optional<HeaderField> header_field = {};
     bool blank_after_header = true;
+    // The header lines from this one on are a table (the signpost's): their columns matter.
+    std::optional<std::size_t> table_from = {};
     std::span<const Option> options = {};  // the X line last
     std::optional<SceneId> redraw = {};    // defaults to the scene itself
 };

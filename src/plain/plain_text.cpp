@@ -60,6 +60,9 @@ void PlainText::on_event(const console::TranscriptEvent& e) {
         case Kind::echoed:  // the whole line is shown once it has been entered
         case Kind::erased:
         case Kind::pause_ended:
+        case Kind::option:  // plain text shows the lines as they are
+        case Kind::block_begun:
+        case Kind::block_ended:
             return;
     }
 }

@@ -117,6 +117,7 @@ struct Desert {
         Scene{.id = SceneId::signpost,
               .header_colour = yellow,
               .header = t.signpost.header,
+              .table_from = 2,  // the sign itself
               .options = kSignpostOptions},
     };
 
@@ -125,6 +126,7 @@ struct Desert {
         console.clear_screen();
         console.print_newline();
         console.set_color(yellow);
+        console.begin_block();
         print_line(console, t.your_choices);
         print_line(console, kStars);
         console.set_color(light_magenta);
@@ -133,6 +135,7 @@ struct Desert {
         print_field(console, t.fitness_label, state.camel_fitness);
         console.set_color(yellow);
         print_line(console, kStars);
+        console.end_block();
         return SceneId::journey_menu;
     }
 

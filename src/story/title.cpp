@@ -29,7 +29,9 @@ constexpr std::array kContacts = {
     "Ville Virpakko    - ville.virpakko@example.com"_cp437,
 };
 
+// A table: its columns stay as they are in a front end that shows the game as text.
 void show_credits(console::Console& console, const TitleTexts& t) {
+    console.begin_block();
     const std::array lines = {
         CreditLine{1, light_red, t.credits[0]},   CreditLine{2, light_red, ""},
         CreditLine{3, magenta, t.credits[1]},     CreditLine{4, magenta, t.credits[2]},
@@ -42,6 +44,7 @@ void show_credits(console::Console& console, const TitleTexts& t) {
         if (line.colour != colour) console.set_color(colour = line.colour);
         place(console, line.row, 1, line.text);
     }
+    console.end_block();
 }
 
 const TitleTexts& title_texts(const Language& language) {
@@ -99,6 +102,7 @@ void title_sequence(console::Console& console, const Language& language) {
 
     console.set_color(light_magenta, black);
     console.clear_screen();
+    console.begin_block();  // the framed title
     place(console, 8, 28, "/\\/\\/\\/\\/\\/\\/\\/\\/\\/\\/\\/\\/\\/\\/\\/\\");
     for (int row = 9; row <= 11; ++row) {
         place(console, row, 28, "|");
@@ -107,6 +111,7 @@ void title_sequence(console::Console& console, const Language& language) {
     place(console, 12, 28, "\\/\\/\\/\\/\\/\\/\\/\\/\\/\\/\\/\\/\\/\\/\\/\\/");
     console.set_color(light_green);
     place(console, 10, 33, t.title);
+    console.end_block();
     wait_for_key(console, cyan, 15, 33, t.title_hint);
 }
 

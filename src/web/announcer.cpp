@@ -1,6 +1,7 @@
 #include "web/announcer.hpp"
 
 #include "console/cp437.hpp"
+#include "web/text_view.hpp"
 
 namespace web {
 
@@ -14,33 +15,25 @@ void Announcer::flush() {
     page_.announce(std::string_view(text).substr(first, text.find_last_not_of(' ') + 1 - first));
 }
 
-bool Announcer::already_shown(const console::TranscriptEvent& text) const {
-    if (screen_.wrap_pending()) return false;  // the text goes on a new row
-    if (text.column - 1 + static_cast<int>(text.text.size()) > console::kColumns) return false;
-    for (std::size_t i = 0; i < text.text.size(); ++i) {
-        const console::Cell& cell = screen_.at(text.row, text.column + static_cast<int>(i));
-        if (cell.ch != static_cast<std::uint8_t>(text.text[i]) || cell.colour != text.colour)
-            return false;
-    }
-    return true;
-}
-
 void Announcer::on_event(const console::TranscriptEvent& event) {
     switch (event.kind) {
         case Kind::text:
-            if (!already_shown(event)) line_ += event.text;
+            if (!already_shown(screen_, event)) line_ += event.text;
             return;
         case Kind::prompt:
             line_ += event.text;
             flush();
             return page_.waiting(Wait::line, console::cp437_to_utf8(event.text));
         case Kind::line_entered:
-            line_.clear();  // the typed line, which the player has heard already
+            line_.clear();  // the typed line: the page says it as the command it is
             return;
         case Kind::echoed:
         case Kind::erased:
         case Kind::key_wait_ended:
         case Kind::pause_ended:
+        case Kind::option:  // the lines themselves are read as they come
+        case Kind::block_begun:
+        case Kind::block_ended:
             return;
         case Kind::key_wait_begun:
             flush();

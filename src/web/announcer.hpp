@@ -1,7 +1,8 @@
 // The game's output as lines for a screen reader's live region, built on the console's transcript
 // rather than read off frames: each line once, when it is complete, in reading
-// order, whatever the cursor did to draw it. What the player types is not announced again (a
-// screen reader speaks typed keys itself); a prompt is, as soon as it waits for an answer. A
+// order, whatever the cursor did to draw it. What the player types is not announced here as
+// keys (a screen reader speaks typed keys itself): the page says the entered line as the
+// command it answered, from the text view's pieces. A prompt is, as soon as it waits. A
 // text printed again over itself (a key wait's hint, drawn on every pass) changes nothing on
 // screen and is not announced again either.
 #pragma once
@@ -22,7 +23,6 @@ class Announcer final : public console::Transcript {
   private:
     // Announces the text gathered so far as one line, unless it is blank.
     void flush();
-    bool already_shown(const console::TranscriptEvent& text) const;
 
     Page& page_;
     const console::Screen& screen_;

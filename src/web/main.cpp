@@ -21,6 +21,7 @@
 #include "web/announcer.hpp"
 #include "web/page_bridge.hpp"
 #include "web/saved_game.hpp"
+#include "web/text_view.hpp"
 #include "web/web_display.hpp"
 #include "web/web_events.hpp"
 
@@ -32,6 +33,18 @@ EM_JS(void, harkimus_js_saved_game_refused, (const char* why),
 
 namespace {
 
+// The transcript goes to the text view and to the screen reader's lines alike, the text view
+// first: the announcer tells the page of a wait, which finds the text view's lines there.
+struct BothTranscripts final : console::Transcript {
+    console::Transcript& first;
+    console::Transcript& second;
+    BothTranscripts(console::Transcript& a, console::Transcript& b) : first(a), second(b) {}
+    void on_event(const console::TranscriptEvent& event) override {
+        first.on_event(event);
+        second.on_event(event);
+    }
+};
+
 // One game: everything it needs, on the heap, where its address stays put while the game's
 // stack is unwound and rewound.
 struct WebRun {
@@ -41,6 +54,8 @@ struct WebRun {
     web::WebDisplay display{page};
     console::Console console{keyboard, events, display};
     web::Announcer announcer{page, console.screen()};
+    web::TextView text_view{page, console.screen()};
+    BothTranscripts transcripts{text_view, announcer};
     engine::GameState state;
 };
 
@@ -94,7 +109,7 @@ EMSCRIPTEN_KEEPALIVE void harkimus_play(const story::Language* language, engine:
     const std::unique_ptr<engine::Snapshot> snapshot(saved);
     const story::Language& l = language ? *language : story::default_language();
     auto run = std::make_unique<WebRun>();
-    run->console.set_transcript(&run->announcer);
+    run->console.set_transcript(&run->transcripts);
     engine::init_game_state(run->state);
     web::GameKeeper keeper{run->page, story::the_story(l), l.code};
     harkimus_js_started(&run->events);

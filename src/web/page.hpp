@@ -28,6 +28,29 @@ struct PackedFrame {
 // page.js takes these numbers from the site's codes.js, made from this line (page_codes_js.cmake).
 enum class Wait : int { line = 0, key = 1, pause = 2 };
 
+// The game as text, as the page's text view shows it (TextView makes it from the console's
+// transcript), one finished piece at a time; page.js takes these numbers from codes.js too.
+// Runs of text are each the colour attribute (two hex digits, as PackedFrame's high half) and
+// the UTF-8 text, ended by a unit separator (U+001F, which no glyph is).
+// - part: the screen was cleared: a new part of the story begins.
+// - prose: a line the game printed, one of a paragraph, as runs.
+// - placed: a line the game placed on a row of its own (the title's), as runs.
+// - option: a menu option's line: its letter, then its runs.
+// - block: a picture or a table begins; row: one of its rows, as runs, its columns kept.
+// - prompt: the game waits for a line after this prompt, as runs (with the text before it).
+// - typed: the line being typed, as it is now (UTF-8); entered: the line, once Enter is pressed.
+enum class Text : int {
+    part = 0,
+    prose = 1,
+    placed = 2,
+    option = 3,
+    block = 4,
+    row = 5,
+    prompt = 6,
+    typed = 7,
+    entered = 8
+};
+
 class Page {
   public:
     virtual ~Page() = default;
@@ -52,6 +75,8 @@ class Page {
     virtual void keep_game(std::string_view snapshot) = 0;
     // The game kept is over (it ended, or was broken off): nothing to take up any more.
     virtual void forget_game() = 0;
+    // A piece of the game as text (see Text).
+    virtual void text(Text kind, std::string_view data) = 0;
 };
 
 }  // namespace web

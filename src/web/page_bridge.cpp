@@ -22,6 +22,8 @@ EM_JS(void, harkimus_js_waiting, (int wait, const char* prompt, int length),
 EM_JS(void, harkimus_js_keep_game, (const char* text, int length),
       { Module.page.keepGame(UTF8ToString(text, length)); });
 EM_JS(void, harkimus_js_forget_game, (), { Module.page.forgetGame(); });
+EM_JS(void, harkimus_js_text, (int kind, const char* data, int length),
+      { Module.page.text(kind, UTF8ToString(data, length)); });
 
 namespace web {
 
@@ -60,6 +62,14 @@ void JsPage::keep_game(std::string_view snapshot) {
 
 void JsPage::forget_game() {
     harkimus_js_forget_game();
+}
+
+}  // namespace web
+
+namespace web {
+
+void JsPage::text(Text kind, std::string_view data) {
+    harkimus_js_text(static_cast<int>(kind), data.data(), static_cast<int>(data.size()));
 }
 
 }  // namespace web

@@ -16,6 +16,7 @@ class JsPage final : public Page {
     void waiting(Wait wait, std::string_view prompt) override;
     void keep_game(std::string_view snapshot) override;
     void forget_game() override;
+    void text(Text kind, std::string_view data) override;
 };
 
 }  // namespace web

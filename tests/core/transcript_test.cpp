@@ -50,6 +50,12 @@ class TranscriptLines final : public Transcript {
                 return add("pause over");
             case Kind::program_ended:
                 return add("end " + std::to_string(e.status));
+            case Kind::option:
+                return add("option " + text());
+            case Kind::block_begun:
+                return add("block");
+            case Kind::block_ended:
+                return add("block over");
         }
     }
     std::string lines;
@@ -150,6 +156,32 @@ TEST(Transcript, TheEndAndAnErrorStop) {
         EXPECT_TRUE(rig.ends([](Console& c) { c.print_text("never"); }));
         EXPECT_EQ(rig.transcript.lines, "end 0\n");
     }
+}
+
+// What the game says of its output reaches the transcript alone: the screen is as without it,
+// and an error stop's count of calls leaves it out.
+TEST(Transcript, MarksTellOnlyTheTranscript) {
+    TranscribedRig rig;
+    Rig plain;
+    for (Console* c : {&rig.console, &plain.console}) {
+        if (c == &rig.console) c->begin_block();
+        c->print_text("x");
+        if (c == &rig.console) {
+            c->end_block();
+            c->mark_option("A) Pihalle");
+        }
+        c->print_newline();
+    }
+    EXPECT_EQ(rig.text(), plain.text());
+    EXPECT_EQ(rig.display.presents(), plain.display.presents());
+    EXPECT_EQ(rig.transcript.lines,
+              "block\n"
+              "text 1,1 7/0 \"x\"\n"
+              "block over\n"
+              "option \"A) Pihalle\"\n"
+              "newline\n");
+    EXPECT_TRUE(rig.ends([](Console& c) { c.move_cursor(0, 1); }));
+    EXPECT_NE(rig.text().find("Error 5 at pgm-ctr: 3"), std::string::npos);
 }
 
 }  // namespace

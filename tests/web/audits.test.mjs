@@ -86,12 +86,17 @@ async function axeViolations(page) {
 }
 
 describe('axe-core', () => {
-    it('finds nothing on a phone in a game, in the game as text', async () => {
+    it('finds nothing on a phone in a game and at its end, in the game as text', async () => {
         const rig = await openGame({width: 390, height: 844, touch: true, scale: 3});
         try {
             await type(rig.cdp, 'xy');
             await settled(rig.page);
             assert.equal(await rig.page.evaluate(() => document.documentElement.dataset.view), 'text');
+            assert.deepEqual(await axeViolations(rig.page), []);
+            // And the whole story so far at its end: the spent menus, the pictures and tables,
+            // a table too wide for the view scrolling sideways.
+            await type(rig.cdp, [...TO_SIGNPOST, 'A\r'].join(''));
+            await waitFor('the end', () => rig.page.evaluate(() => !window.harkimus.running()));
             assert.deepEqual(await axeViolations(rig.page), []);
         } finally {
             await rig.close();

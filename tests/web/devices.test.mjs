@@ -40,19 +40,36 @@ async function tap(page, selector) {
 const waitKey = (label) => `#touch-wait button:text-is("${label}")`;
 const ENTER = '#touch-fixed button[data-key="Enter"]';
 
-// Plays one step of the walkthrough ("A\r", "Kalle\r") by touch.
+// The option of the menu being asked, with its words: a button in the text, or a touch key.
+async function optionTap(page, letter, hit = tap) {
+    const inText = page.locator(`#text-view ol:not(.spent) button[data-letter="${letter}"]`);
+    if (await page.evaluate(() => document.documentElement.dataset.view === 'text')) {
+        // A player scrolls the option into view first, as a finger would.
+        await inText.last().scrollIntoViewIfNeeded();
+        return hit(page, `#text-view ol:not(.spent) button[data-letter="${letter}"] >> nth=-1`);
+    }
+    return hit(page, `#touch-wait button.option[data-letter="${letter}"]`);
+}
+
+// A click where there is no touch screen, at the top left of the text view (where the sign of
+// more below is not).
+const click = (page, selector) => page.click(selector, selector === '#text-view' ? {position: {x: 8, y: 8}} : {});
+
+// Plays one step of the walkthrough ("A\r", "Kalle\r") by touch; returns the taps it took.
 async function touchStep(rig, step) {
     const {page, cdp} = rig;
     const text = step.replace(/\r$/, '');
     if (/^[A-Z]$/.test(text)) {
-        await tap(page, waitKey(text));
-    } else {
-        // Free text: the wait's key brings up the system keyboard, which types without keys.
-        await tap(page, '#touch-wait button');
-        assert.equal(await page.evaluate(() => document.getElementById('keys').inputMode), 'text');
-        await cdp.send('Input.insertText', {text});
+        // One tap on the option's words: its letter and Enter.
+        await optionTap(page, text);
+        return 1;
     }
+    // Free text: the wait's key brings up the system keyboard, which types without keys.
+    await tap(page, '#touch-wait button');
+    assert.equal(await page.evaluate(() => document.getElementById('keys').inputMode), 'text');
+    await cdp.send('Input.insertText', {text});
     await tap(page, ENTER);
+    return 2 + [...text].length;
 }
 
 // The view shown (the screen, or the game as text) whole in the viewport, and nothing to
@@ -91,10 +108,16 @@ describe('every screen', () => {
                         assert.equal(await screenText(page), golden(next));
                     }
                     assert.equal(await page.evaluate(() => document.getElementById('keys').inputMode), 'none');
-                    for (const step of [...TO_SIGNPOST, 'A\r']) {
-                        await touchStep(rig, step);
+                    let taps = 0;
+                    const steps = [...TO_SIGNPOST, 'A\r'];
+                    for (const step of steps) {
+                        taps += await touchStep(rig, step);
                         await settled(page);
                     }
+                    // One tap a choice; a free text is its key, the letters typed and Enter.
+                    const choices = steps.filter((step) => /^[A-Z]\r$/.test(step)).length;
+                    const free = steps.filter((step) => !/^[A-Z]\r$/.test(step));
+                    assert.equal(taps, choices + free.reduce((sum, step) => sum + 1 + [...step].length, 0));
                 } else {
                     await type(cdp, 'xy');
                     for (const step of [...TO_SIGNPOST, 'A\r']) {
@@ -104,6 +127,14 @@ describe('every screen', () => {
                 }
                 await waitForScreen(page, golden('signpost'));
                 assert.deepEqual(await fitsInView(page, screen), {view: screen.view, whole: true, sideways: false});
+                // The end said in full, and nothing shows a cursor as if the game still waited.
+                // (The text view says it as the story's last line, the status beside the screen.)
+                assert.deepEqual(await page.evaluate(() => {
+                    const said = document.documentElement.dataset.view === 'text'
+                        ? document.querySelector('#text-view .ending') : document.getElementById('status');
+                    return {said: said.textContent, cut: said.scrollWidth > said.clientWidth + 1,
+                            cursors: document.querySelectorAll('#text-view .cursor').length};
+                }), {said: 'Peli on päättynyt.', cut: false, cursors: 0});
                 assert.deepEqual(await page.evaluate(() => window.layoutShifts), []);
                 saveArtifact(`signpost-${screen.width}x${screen.height}.png`, await page.screenshot());
                 assert.deepEqual(rig.errors, []);
@@ -142,92 +173,126 @@ describe('every screen', () => {
 
 });
 
-// What a reader of the game as text sees: the smallest text size of its lines, the prompt's
-// line and whether it is in view (within the text's visible part and the viewport), how many
-// lines of the scene are in view with it, sideways scrolling, and where the touch keys are.
+// What a reader of the game as text sees at a prompt: the smallest text size of its lines;
+// whether what came since the last answer is shown from its first line (at the top of the view,
+// or all of it in view, the prompt with it); whether the sign of more below shows exactly when
+// there is more below; sideways scrolling, and where the touch keys are.
 function reading(page, {width, height}) {
     return page.evaluate(({width, height}) => {
         const view = document.getElementById('text-view');
         const box = view.getBoundingClientRect();
-        const inView = (r) => r.top >= box.top - 1 && r.bottom <= box.bottom + 1 && r.bottom <= height && r.right <= width;
-        const lines = [...view.querySelectorAll('div')];
-        const lineHeight = parseFloat(getComputedStyle(view).lineHeight);
-        const prompt = lines.findLast((line) => /\[[^\]]*\]\? *$/.test(line.textContent));
+        const padding = parseFloat(getComputedStyle(view).paddingTop);
+        const turn = view.querySelector('[data-turn]').getBoundingClientRect();
+        const prompt = [...view.querySelectorAll('.prompt')].at(-1);
+        const below = view.scrollHeight - view.scrollTop - view.clientHeight > 2;
+        const spans = [...view.querySelectorAll('p span, li span')];
         return {
-            smallest: Math.min(...lines.flatMap((line) => [...line.children])
-                .map((span) => parseFloat(getComputedStyle(span).fontSize))),
+            smallest: Math.min(...spans.map((span) => parseFloat(getComputedStyle(span).fontSize))),
             prompt: prompt?.textContent.trimEnd(),
-            promptInView: prompt !== undefined && inView(prompt.getBoundingClientRect()),
-            // Lines of text in view, and in all, a long row wrapped counting for each of its lines.
-            linesInView: Math.round(lines.filter((line) => inView(line.getBoundingClientRect()))
-                .reduce((sum, line) => sum + line.getBoundingClientRect().height, 0) / lineHeight),
-            lines: Math.round(lines.reduce((sum, line) => sum + line.getBoundingClientRect().height, 0) / lineHeight),
+            fromFirstLine: Math.abs(turn.top - (box.top + padding)) <= 2 ||
+                           (turn.top >= box.top && !below),
+            below,
+            more: !document.getElementById('more').hidden,
             sideways: document.documentElement.scrollWidth > width,
             keysAtBottom: height - document.getElementById('touch').getBoundingClientRect().bottom,
         };
     }, {width, height});
 }
 
+// The text view's upright sizes: phones, the browser zoomed to 400 % (the viewport divided by
+// the zoom), and the browser's font at 24 px.
+const UPRIGHT = [
+    {name: 'phone 320x568', width: 320, height: 568, touch: true, scale: 2},
+    {name: 'phone 360x800', width: 360, height: 800, touch: true, scale: 3},
+    {name: 'phone 390x844', width: 390, height: 844, touch: true, scale: 3},
+    {name: 'phone 412x915', width: 412, height: 915, touch: true, scale: 3},
+    {name: 'laptop at 400 %', width: 320, height: 200, scale: 4},
+    {name: 'phone 360x800, font at 24 px', width: 360, height: 800, touch: true, scale: 3, font: 24},
+];
+
 describe('a phone held upright', () => {
-    for (const screen of SCREENS.filter((s) => s.view === 'text' && s.width >= 360)) {
-        it(`${screen.name}: the game as text to read at 14 px or more, a tap going on, the screen a tap away`,
+    for (const screen of UPRIGHT) {
+        it(`${screen.name}: each scene from its first line, a sign of more below, one tap an option`,
            async () => {
-            const rig = await openGame(screen);
+            const rig = await openGame({...screen, beforeLoad: async (page) => {
+                if (screen.font) {
+                    const cdp = await page.context().newCDPSession(page);
+                    await cdp.send('Page.setFontSizes', {fontSizes: {standard: screen.font, fixed: screen.font}});
+                }
+            }});
             try {
                 const {page} = rig;
+                const hit = screen.touch ? tap : click;
+                assert.equal((await fitsInView(page, screen)).view, 'text');
                 await settled(page);
                 // The title and the credits wait for any key: a tap on the text goes on.
                 for (const next of ['credits', 'briefing']) {
-                    await tap(page, '#text-view');
+                    await hit(page, '#text-view');
                     await settled(page);
                     assert.equal(await screenText(page), golden(next));
                 }
-                for (const step of [null, 'A']) {
+                // The briefing, then a few scenes and their answers, each taken with one tap.
+                for (const step of [null, 'A', 'A', 'A', 'B']) {
                     if (step) {
-                        await tap(page, waitKey(step));
-                        await tap(page, ENTER);
+                        await optionTap(page, step, hit);
                         await settled(page);
                     }
                     const seen = await reading(page, screen);
-                    assert.ok(seen.smallest >= 14, `text at ${seen.smallest} px`);
                     assert.match(seen.prompt, /^COMMAND \[A,.*X\]\?$/);
-                    assert.ok(seen.promptInView, 'the prompt is in view');
-                    // The whole scene where it fits, else its latest dozen lines and more.
-                    assert.ok(seen.linesInView >= Math.min(seen.lines, 12),
-                              `${seen.linesInView} of ${seen.lines} lines in view`);
+                    assert.ok(seen.fromFirstLine, `after ${step}: shown from its first line`);
+                    assert.equal(seen.more, seen.below, `after ${step}: the sign of more below`);
+                    if (!screen.font) assert.ok(seen.smallest >= 14, `text at ${seen.smallest} px`);
                     assert.equal(seen.sideways, false);
-                    assert.ok(seen.keysAtBottom >= 0 && seen.keysAtBottom <= 24,
-                              `the touch keys ${seen.keysAtBottom} px above the bottom edge`);
+                    if (screen.touch) {
+                        assert.ok(seen.keysAtBottom >= 0 && seen.keysAtBottom <= 24,
+                                  `the touch keys ${seen.keysAtBottom} px above the bottom edge`);
+                    }
+                    // The sign leads to the rest, the prompt at the end of it.
+                    for (let taps = 0; (await reading(page, screen)).more; taps++) {
+                        assert.ok(taps < 40, 'the sign of more below leads to the end');
+                        await hit(page, '#more');
+                    }
+                    assert.equal((await reading(page, screen)).below, false);
                 }
-                // An on-screen keyboard that takes half the height leaves it upright and as text,
-                // with the prompt in view above the keyboard.
-                await page.setViewportSize({width: screen.width, height: Math.round(screen.height / 2)});
-                // The page lays out again on the visual viewport's resize: wait for all of it.
-                await waitFor('the layout to follow', async () => {
-                    const now = await reading(page, {...screen, height: screen.height / 2});
-                    return now.promptInView && now.keysAtBottom >= 0 && now.keysAtBottom <= 24;
-                });
-                assert.equal((await fitsInView(page, screen)).view, 'text');
-                const squeezed = await reading(page, {...screen, height: screen.height / 2});
-                assert.equal(squeezed.sideways, false);
-                // Still the upright layout: the touch keys below the text, at the bottom edge.
-                assert.ok(squeezed.keysAtBottom >= 0 && squeezed.keysAtBottom <= 24,
-                          `the touch keys ${squeezed.keysAtBottom} px above the bottom edge`);
-                await page.setViewportSize({width: screen.width, height: screen.height});
-
-                // The VGA screen a tap away, the same game on it, and back.
-                const before = await screenText(page);
-                await tap(page, '#view');
-                assert.deepEqual(await fitsInView(page, screen), {view: 'vga', whole: true, sideways: false});
-                assert.equal(await screenText(page), before);
-                await tap(page, '#view');
-                assert.equal((await fitsInView(page, screen)).view, 'text');
-                assert.equal((await reading(page, screen)).promptInView, true);
-                saveArtifact(`text-view-${screen.width}x${screen.height}.png`, await page.screenshot());
+                // The story so far stays above: the briefing is still there to scroll back to.
+                assert.ok(await page.evaluate(() => document.getElementById('text-view').textContent
+                    .includes('Tämänkertainen tehtäväsi:')));
+                saveArtifact(`text-view-${screen.width}x${screen.height}${screen.font ? '-font' : ''}.png`,
+                             await page.screenshot());
                 assert.deepEqual(rig.errors, []);
             } finally {
                 await rig.close();
             }
         });
     }
+
+    it('an on-screen keyboard taking half the height leaves the view upright and as text, the keys at the bottom',
+       async () => {
+        const screen = UPRIGHT[2];
+        const rig = await openGame(screen);
+        try {
+            const {page} = rig;
+            await settled(page);
+            await page.setViewportSize({width: screen.width, height: Math.round(screen.height / 2)});
+            // The page lays out again on the visual viewport's resize: wait for all of it.
+            await waitFor('the layout to follow', async () => {
+                const now = await reading(page, {...screen, height: screen.height / 2});
+                return now.keysAtBottom >= 0 && now.keysAtBottom <= 24;
+            });
+            assert.equal((await fitsInView(page, screen)).view, 'text');
+            assert.equal((await reading(page, {...screen, height: screen.height / 2})).sideways, false);
+            await page.setViewportSize({width: screen.width, height: screen.height});
+
+            // The VGA screen a tap away, the same game on it, and back.
+            const before = await screenText(page);
+            await tap(page, '#view');
+            assert.deepEqual(await fitsInView(page, screen), {view: 'vga', whole: true, sideways: false});
+            assert.equal(await screenText(page), before);
+            await tap(page, '#view');
+            assert.equal((await fitsInView(page, screen)).view, 'text');
+            assert.deepEqual(rig.errors, []);
+        } finally {
+            await rig.close();
+        }
+    });
 });

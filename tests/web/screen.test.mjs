@@ -240,25 +240,56 @@ describe('the page', () => {
         }
     });
 
-    it('tells a screen reader what a touch screen does: the notice read, "Tap", the screen\'s text named after the input',
-       async () => {
+    it('tells a screen reader what a touch screen does: the notice read, "Tap", the story named after the input, '
+       + 'its text there once', async () => {
         const rig = await openGame({width: 390, height: 844, touch: true, scale: 3});
         try {
             const {page, cdp} = rig;
+            await settled(page);
             await page.evaluate(() => document.getElementById('keys').blur());
             const {nodes} = await cdp.send('Accessibility.getFullAXTree');
             const named = (name) => nodes.filter((n) => !n.ignored && n.name?.value === name);
             const texts = nodes.filter((n) => !n.ignored && n.role?.value === 'StaticText').map((n) => n.name?.value);
             assert.ok(texts.includes('Napauta'), 'the notice says "Napauta"');
             assert.ok(!texts.includes('Napsauta'), 'and not "Napsauta"');
-            const [region] = named('Pelin ruutu tekstinä');
-            assert.ok(region, 'the screen\'s text is named');
+            // Upright, the game is shown as text: that is what a finger exploring the screen
+            // finds, and the screen's rows as text are not there a second time.
+            const [region] = named('Tarina tähän asti');
+            assert.ok(region, 'the story is named');
+            assert.deepEqual(named('Pelin ruutu tekstinä'), []);
+            assert.ok(texts.includes('Harkimus ja rintaliivit'), 'the title is there to explore');
             const order = await page.evaluate(() => document.getElementById('keys').compareDocumentPosition(
-                document.getElementById('screen-text-region')) & Node.DOCUMENT_POSITION_FOLLOWING);
+                document.getElementById('text-view')) & Node.DOCUMENT_POSITION_FOLLOWING);
             assert.ok(order, 'and comes after the game\'s input');
             await waitFor('the focus loss said', () => page.evaluate(() =>
                 [...document.getElementById('announcements').children].some(
                     (p) => p.textContent === 'Näppäimet eivät enää ohjaa peliä.')));
+        } finally {
+            await rig.close();
+        }
+    });
+
+    it('lays the screen\'s rows as text over the VGA screen, each word where it shows, for a reader exploring by touch',
+       async () => {
+        const rig = await openGame({width: 768, height: 1024, touch: true, scale: 2});
+        try {
+            const {page} = rig;
+            await settled(page);
+            const [word, canvas] = await page.evaluate(() => {
+                const text = [...document.getElementById('screen-text').childNodes].find((n) => n.textContent.includes('Harkimus'));
+                const range = document.createRange();
+                range.setStart(text, text.textContent.indexOf('Harkimus'));
+                range.setEnd(text, text.textContent.indexOf('Harkimus') + 8);
+                const box = (r) => ({x: r.x, y: r.y, width: r.width, height: r.height});
+                return [box(range.getBoundingClientRect()), box(document.getElementById('canvas').getBoundingClientRect())];
+            });
+            // "Harkimus" stands from row 10, column 33, eight cells of 9x16 pixels.
+            const cell = {width: canvas.width / 80, height: canvas.height / 25};
+            assert.ok(Math.abs(word.x - (canvas.x + 32 * cell.width)) < cell.width / 2, `x ${word.x}`);
+            assert.ok(Math.abs(word.y + word.height / 2 - (canvas.y + 9.5 * cell.height)) < cell.height / 2, `y ${word.y}`);
+            assert.ok(Math.abs(word.width - 8 * cell.width) < cell.width, `width ${word.width}`);
+            // Taps still reach the game.
+            assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('screen-text-region')).pointerEvents), 'none');
         } finally {
             await rig.close();
         }

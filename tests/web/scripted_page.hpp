@@ -28,6 +28,7 @@ struct ScriptedPage final : web::Page {
     int frames = 0;
     std::vector<std::string> announced;
     std::vector<std::pair<web::Wait, std::string>> waits;  // every wait begun, with its prompt
+    std::vector<std::pair<web::Text, std::string>> texts;  // the game as text, piece by piece
 
     void at(Nanos when, std::function<void()> event) { events.emplace(when, std::move(event)); }
 
@@ -63,6 +64,7 @@ struct ScriptedPage final : web::Page {
     std::vector<std::string> kept;  // every game kept, in order; emptied when it is forgotten
     void keep_game(std::string_view snapshot) override { kept.emplace_back(snapshot); }
     void forget_game() override { kept.clear(); }
+    void text(web::Text kind, std::string_view data) override { texts.emplace_back(kind, data); }
 };
 
 }  // namespace web_test
