@@ -143,6 +143,9 @@ const page = {
     started(address) {
         events = address;
         clearStory();
+        // A game taken up again: its story so far first, then the scene it went on from.
+        if (resumedStory) replayStory(resumedStory);
+        resumedStory = null;
         document.body.classList.remove('ended');
         again.hidden = true;
         status.textContent = '';
@@ -175,7 +178,7 @@ const page = {
         failure = what;
     },
     // The game kept across visits (saved_game.js).
-    keepGame: (text) => savedGame.keep(text),
+    keepGame: (text) => savedGame.keep(text, storyLog),
     forgetGame: () => savedGame.forget(),
     savedGameRefused: (why) => savedGame.refused(why),
 };
@@ -404,12 +407,44 @@ function lineEntered(text) {
     }
     menu = [];
     typedLength = 0;
-    if (chosen) say(words().chose(chosen.words));
-    else if (text.trim()) say(words().typed(text));
+    if (replaying) {
+        // heard before the visit ended
+    } else if (chosen) {
+        say(words().chose(chosen.words));
+    } else if (text.trim()) {
+        say(words().typed(text));
+    }
     turnOpen = true;
 }
 
+// The pieces given since the oldest part still shown, kept with the game across visits so that
+// the story so far comes back with it (saved_game.js); `replaying` while they are given again,
+// which the reader has heard already.
+let storyLog = [];
+let resumedStory = null;  // the pieces of a game being taken up, until it has started
+let replaying = false;
+
+function logPiece(kind, data) {
+    if (kind === TEXT_TYPED) return;  // the line entered says it whole
+    if (kind === TEXT_PART) {
+        const parts = storyLog.reduce((n, [k]) => n + (k === TEXT_PART ? 1 : 0), 0);
+        if (parts >= TRANSCRIPT_PARTS) storyLog = storyLog.slice(storyLog.findIndex(([k], i) => i > 0 && k === TEXT_PART));
+    }
+    storyLog.push([kind, data]);
+}
+
+// The story so far of a game taken up again, as it was when the game was kept.
+function replayStory(pieces) {
+    replaying = true;
+    try {
+        for (const [kind, data] of pieces) storyText(kind, data);
+    } finally {
+        replaying = false;
+    }
+}
+
 function storyText(kind, data) {
+    logPiece(kind, data);
     switch (kind) {
         case TEXT_PART:
             newPart();
@@ -502,6 +537,7 @@ function sayEnding(text) {
 
 // A new game: the story starts again from its first part.
 function clearStory() {
+    storyLog = [];
     textView.replaceChildren();
     part = paragraph = rows = promptLine = turn = null;
     menu = [];
@@ -588,6 +624,7 @@ function play(args = gameArguments()) {
     // The game kept from the last visit goes on, if the game takes it up (saved_game.js).
     const kept = savedGame.take(args[1]);
     const saved = kept === null ? 0 : withStrings([kept], (text) => game._harkimus_saved_game(language, text));
+    resumedStory = saved !== 0 ? savedGame.story() : null;
     game._harkimus_play(language, saved);
     savedGame.started(saved !== 0);
 }

@@ -11,25 +11,44 @@
 // click on its two buttons (UI Events).
 
 const key = (language) => `harkimus.game.${language}`;
+// The text view's story so far, beside the game it belongs to: the page's own pieces (kind and
+// text, see page.js), given again when the game is taken up. Only shown as text, never as markup.
+const storyKey = (language) => `harkimus.story.${language}`;
+// A story longer than this (in UTF-16 units) is not kept; the game still is.
+const LONGEST_STORY = 1 << 20;
 // A snapshot's text is about 5.5 kB; one far longer is no snapshot, and is not copied onto the
 // game's stack to find that out.
 const LONGEST = 65536;
 
-function read(language) {
+function read(language, where = key) {
     try {
-        return localStorage.getItem(key(language));
+        return localStorage.getItem(where(language));
     } catch {
         return null;  // storage off
     }
 }
 
-function write(language, text) {
+function write(language, text, where = key) {
     try {
-        if (text === null) localStorage.removeItem(key(language));
-        else localStorage.setItem(key(language), text);
+        if (text === null) localStorage.removeItem(where(language));
+        else localStorage.setItem(where(language), text);
     } catch {
         // storage off or full: this visit's game is not kept
     }
+}
+
+// The pieces kept, or an empty story where they are missing or not pieces.
+function readStory(language) {
+    try {
+        const pieces = JSON.parse(read(language, storyKey) ?? '[]');
+        if (Array.isArray(pieces) &&
+            pieces.every((p) => Array.isArray(p) && p.length === 2 && Number.isInteger(p[0]) && typeof p[1] === 'string')) {
+            return pieces;
+        }
+    } catch {
+        // not JSON
+    }
+    return [];
 }
 
 export class SavedGame {
@@ -51,7 +70,10 @@ export class SavedGame {
         });
         newGame.addEventListener('click', () => {
             this.withdraw();
-            if (this.language) write(this.language, null);
+            if (this.language) {
+                write(this.language, null);
+                write(this.language, null, storyKey);
+            }
             startAgain();
         });
     }
@@ -94,22 +116,37 @@ export class SavedGame {
         this.status.textContent = '';
     }
 
-    keep(text) {
+    // `story`: the text view's pieces so far, kept beside the game (first, so that a game is
+    // never kept with an older game's story).
+    keep(text, story = []) {
         this.withdraw();
         if (this.saying) this.status.textContent = '';
         this.saying = false;
-        if (this.language) write(this.language, text);
+        if (!this.language) return;
+        const pieces = JSON.stringify(story);
+        write(this.language, pieces.length <= LONGEST_STORY ? pieces : null, storyKey);
+        write(this.language, text);
+    }
+
+    // The story so far of the game taken up.
+    story() {
+        return this.language ? readStory(this.language) : [];
     }
 
     forget() {
         this.withdraw();
-        if (this.language) write(this.language, null);
+        if (!this.language) return;
+        write(this.language, null);
+        write(this.language, null, storyKey);
     }
 
     // The game would not take up the text kept (`why`: "damaged" or "other-version"): it goes,
     // and the player is told why the game starts from its title.
     refused(why) {
-        if (this.language) write(this.language, null);
+        if (this.language) {
+            write(this.language, null);
+            write(this.language, null, storyKey);
+        }
         this.refusal = why === 'other-version' ? this.words().savedOtherVersion : this.words().savedDamaged;
     }
 }
