@@ -137,6 +137,7 @@ release: web
 	hardening-check --nocfprotection build-release/$(RELEASE)/harkimus
 	cp build-release/harkimus.6 LICENSE CHANGELOG.md build-release/$(RELEASE)/
 	cp packaging/README.release build-release/$(RELEASE)/README
+	cp -r packaging/ssh build-release/$(RELEASE)/ssh
 	find build-release/$(RELEASE) -type d -exec chmod 0755 {} + -o -type f -exec chmod 0644 {} +
 	chmod 0755 build-release/$(RELEASE)/harkimus
 	tar -C build-release --sort=name --owner=0 --group=0 --numeric-owner \

@@ -1,16 +1,22 @@
 #!/usr/bin/env python3
 """How many players one machine holds: N players at once over a local OpenSSH server that runs
-the host's recipe (packaging/ssh/harkimus.conf).
+the host's recipe (packaging/ssh/harkimus.conf and host.conf).
 
 Every player is `ssh -tt` on a pty of its own, started all at once; each goes through the title
 and the credits to the first command prompt and then sits there. Then, with all of them idle:
 the resident memory of the game's processes and of sshd's (two a connection: the privileged
-monitor and the session's own, where the account is not root's), as RSS and as PSS (shared pages split among those that share
-them, which is what a host pays); the CPU all of them use in 10 s; the time from each ssh
-start to the title's first text on its screen (the connection, the key exchange, the login and
-the game's start) and to the first prompt (the title's 5 s of pauses, then two keys).
+monitor and the session's own, where the account is not root's), as RSS and as PSS (shared
+pages split among those that share them, which is what a host pays); the CPU all of them use in
+10 s; the time from each ssh start to the title's first text on its screen (the connection, the
+key exchange, the login and the game's start) and to the first prompt (the title's 5 s of
+pauses, then two keys).
 
-usage: bench/ssh_players.py BINARY N [N ...]     (e.g. build-bench/harkimus 100 200 500)
+The server takes the whole burst (MaxStartups and LoginGraceTime raised to fit it), so that the
+machine is measured; with --host-limits it keeps host.conf's, to see what a burst of that size
+meets on a host that follows the recipe. host.conf's limit for one address is off either way:
+every player here comes from 127.0.0.1.
+
+usage: bench/ssh_players.py [--host-limits] BINARY N [N ...]   (e.g. build-bench/harkimus 500 1000)
 """
 
 import os
@@ -30,36 +36,6 @@ TIMEOUT = 300
 IDLE_WINDOW = 10.0
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 PAGE = os.sysconf("SC_PAGE_SIZE")
-
-
-def processes():
-    """pid -> (ppid, executable name, utime + stime in ticks) for every process."""
-    table = {}
-    for name in os.listdir("/proc"):
-        if not name.isdigit():
-            continue
-        try:
-            with open(f"/proc/{name}/stat", encoding="utf-8", errors="replace") as f:
-                stat = f.read()
-        except OSError:
-            continue
-        command = stat[stat.index("(") + 1:stat.rindex(")")]
-        fields = stat[stat.rindex(")") + 2:].split()
-        table[int(name)] = (int(fields[1]), command, int(fields[11]) + int(fields[12]))
-    return table
-
-
-def descendants(table, root):
-    children = {}
-    for pid, (ppid, _, _) in table.items():
-        children.setdefault(ppid, []).append(pid)
-    out, todo = [], [root]
-    while todo:
-        pid = todo.pop()
-        for child in children.get(pid, []):
-            out.append(child)
-            todo.append(child)
-    return out
 
 
 def memory_kb(pid):
@@ -82,8 +58,13 @@ def percentile(values, p):
     return values[min(len(values) - 1, int(round(p / 100 * (len(values) - 1))))]
 
 
-def run(binary, count):
-    with local_sshd.LocalSshd(RECIPE, binary, "1h", max_startups=f"{count + 10}:30:{2 * count + 20}") as server:
+def run(binary, count, host_limits):
+    # Every player here comes from 127.0.0.1: the limit of one address is not for them.
+    host = {"PerSourceMaxStartups": "none"}
+    if not host_limits:
+        # Room for the whole burst, to measure the machine rather than the recipe's limits.
+        host.update(MaxStartups=f"{count + 10}:30:{2 * count + 20}", LoginGraceTime=TIMEOUT)
+    with local_sshd.LocalSshd(RECIPE, binary, "1h", host=host) as server:
         players, started = [], []
         selector = selectors.DefaultSelector()
         begin = time.monotonic()
@@ -129,15 +110,15 @@ def run(binary, count):
                         left -= 1
         at_prompt = sum(1 for t in prompt_at if t is not None)
         # All of them idle at the prompt now: memory and CPU of the server's side.
-        table = processes()
-        tree = descendants(table, server.process.pid) + [server.process.pid]
+        table = local_sshd.processes()
+        tree = local_sshd.descendants(table, server.process.pid) + [server.process.pid]
         game = [pid for pid in tree if table[pid][1] == "harkimus"]
         sshd = [pid for pid in tree if table[pid][1] == "sshd"]
         game_mem = [memory_kb(pid) for pid in game]
         sshd_mem = [memory_kb(pid) for pid in sshd]
         cpu_before = sum(table[pid][2] for pid in tree)
         time.sleep(IDLE_WINDOW)  # a benchmark's measuring window, not a test's wait
-        after = processes()
+        after = local_sshd.processes()
         cpu_after = sum(after[pid][2] for pid in tree if pid in after)
         report = {
             "players": count,
@@ -165,7 +146,10 @@ def run(binary, count):
 
 
 def main():
-    if len(sys.argv) < 3:
+    arguments = sys.argv[1:]
+    host_limits = "--host-limits" in arguments
+    arguments = [a for a in arguments if a != "--host-limits"]
+    if len(arguments) < 2:
         sys.exit(__doc__)
     if local_sshd.find_tools() is None:
         sys.exit("OpenSSH's sshd, ssh and ssh-keygen are needed (Debian: openssh-server)")
@@ -175,8 +159,8 @@ def main():
     with open("/proc/loadavg", encoding="utf-8") as f:
         print("load average before:", f.read().split()[:3])
     status = 0
-    for count in map(int, sys.argv[2:]):
-        report = run(sys.argv[1], count)
+    for count in map(int, arguments[1:]):
+        report = run(arguments[0], count, host_limits)
         print(f"== {count} players")
         for key, value in report.items():
             if isinstance(value, tuple):

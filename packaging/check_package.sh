@@ -66,4 +66,7 @@ appstreamcli validate --no-net /usr/share/metainfo/org.example.harkimus.metainfo
 [[ -f /usr/share/doc/harkimus/copyright ]] || fail "no copyright file"
 [[ -f /usr/share/doc/harkimus/README.Debian && -f /usr/share/doc/harkimus/CHANGELOG.md.gz ]] ||
     fail "no README.Debian or compressed changelog in /usr/share/doc/harkimus"
+for file in harkimus.conf host.conf banner.txt limits.conf user-slice.conf README.md.gz; do
+    [[ -f /usr/share/doc/harkimus/ssh/$file ]] || fail "no /usr/share/doc/harkimus/ssh/$file (the SSH recipe)"
+done
 echo "check_package: $(basename "$deb") installs, starts from /usr/games/harkimus, has its manual page, desktop entry, icons and metainfo"

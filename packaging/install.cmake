@@ -98,6 +98,20 @@ else()
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()
 
+# The recipe for offering the game over SSH, which the manual page points to: the files a host
+# installs, and its README (compressed in the package, as Debian's policy asks of a document
+# over 4 kB).
+set(ssh_recipe ${CMAKE_CURRENT_LIST_DIR}/ssh)
+install(DIRECTORY ${ssh_recipe}/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/ssh
+        PATTERN README.md EXCLUDE)
+if(HARKIMUS_DEBIAN_DOCS)
+  harkimus_gzip_at_install(${ssh_recipe}/README.md ${PROJECT_BINARY_DIR}/ssh-README.md.gz)
+  install(FILES ${PROJECT_BINARY_DIR}/ssh-README.md.gz DESTINATION ${CMAKE_INSTALL_DOCDIR}/ssh
+          RENAME README.md.gz)
+else()
+  install(FILES ${ssh_recipe}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR}/ssh)
+endif()
+
 # The Debian package: cpack -G DEB in the build tree (make package configures one for it, with
 # Debian's build flags).
 set(CPACK_GENERATOR DEB)

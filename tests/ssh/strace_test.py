@@ -22,12 +22,14 @@ from checks import check, failures  # noqa: E402
 
 TIMEOUT = 120
 
-# What a client may send over SSH (AcceptEnv LANG LC_*): a locale named by a path, one that
-# climbs out of the locale folder, one that is not there.
+# What a client may send over SSH (AcceptEnv LANG LC_* COLORTERM NO_COLOR): a locale named by a
+# path, one that climbs out of the locale folder, one that is not there; colour variables that
+# name a file or run long.
 HOSTILE_LOCALES = [
     {"LC_ALL": "/etc/passwd", "LANG": "C.UTF-8"},
     {"LC_ALL": "../../../../etc/shadow", "LC_CTYPE": "/proc/self/environ"},
     {"LANG": "fi_FI.UTF-8/../../../../../etc", "LC_MESSAGES": "/root"},
+    {"LANG": "C.UTF-8", "COLORTERM": "/etc/passwd", "NO_COLOR": "x" * 10000},
     {"LANG": "C.UTF-8"},
 ]
 
