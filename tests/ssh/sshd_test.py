@@ -19,7 +19,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import local_sshd  # noqa: E402
-from checks import check, expected_to_fail, failures  # noqa: E402
+from checks import check, failures  # noqa: E402
 
 IDLE = 3  # seconds: short, so that the test does not wait long
 TIMEOUT = 120  # for any one screen, on a machine busy with other builds
@@ -288,8 +288,7 @@ def main():
             idle_player_is_ended(server)
             stopped_game_gives_terminal_back(server)
             tiny_window_is_no_shelter(server, resized=True)
-            expected_to_fail("the idle limit does not yet count in a window too small from "
-                             "the game's start", tiny_window_is_no_shelter, server, False)
+            tiny_window_is_no_shelter(server, resized=False)
             client_choices(server)
             only_the_game(server)
         finally:
