@@ -419,16 +419,8 @@ TEST(HomeTown, TheYardIsDrawnOnAClearedScreenEveryTime) {
 TEST(HomeTown, TheGarageIsDrawnBelowTheYard) {
     Game g;
     g.run("A\rA\r");
-    EXPECT_EQ(g.text(), screen(R"--(
-
-----------------------------------------------------------
-Olet kotipihallasi.
-
-A) Varustaudu
-B) Kotikadulle
-X) Lopeta
-
-COMMAND [A,B,X]? A
+    // The yard as it was drawn, with the command typed at its prompt.
+    EXPECT_EQ(g.text(), rows(kYard, 1, 8) + "COMMAND [A,B,X]? A\n" + screen(R"--(
 
 ----------------------------------------------------------
 Varustaudut autotallissasi. Otat mukaasi:
