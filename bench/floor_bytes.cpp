@@ -22,12 +22,9 @@
 #include <string>
 #include <vector>
 
-#include "console/console.hpp"
 #include "console/cp437.hpp"
-#include "engine/game_state.hpp"
-#include "story/story.hpp"
+#include "fixture.hpp"
 #include "support.hpp"
-#include "support/headless.hpp"
 #include "walkthrough.hpp"
 
 namespace {
@@ -48,12 +45,12 @@ struct Drawn {
     bool at_wait = false;
 };
 
-class FrameRecorder final : public console::Display {
+class FrameRecorder {
   public:
-    void present(const Frame& frame) override {
+    void present(const Frame& frame) {
         if (frames_.empty() || !same(frames_.back().frame, frame)) frames_.push_back({frame});
     }
-    void flush() override {
+    void flush() {
         if (!frames_.empty()) frames_.back().at_wait = true;
     }
     const std::vector<Drawn>& frames() const { return frames_; }
@@ -285,18 +282,12 @@ int floor_of(const std::vector<Drawn>& frames, bool rep) {
 
 int main(int argc, char** argv) {
     const std::string binary = argc > 1 ? argv[1] : HARKIMUS_BINARY;
-    headless::VirtualEvents events;
-    FrameRecorder display;
-    console::Keyboard keyboard;
-    console::Console console(keyboard, events, display);
-    engine::GameState state;
-    engine::init_game_state(state);
-    headless::type(keyboard, kScript);
-    try {
-        story::play(console, state);
-    } catch (const console::ProgramEnd&) {
-    }
-    const std::vector<Drawn>& frames = display.frames();
+    FrameRecorder recorder;
+    fixture::Game game;
+    game.display.on_present = [&](const Frame& frame) { recorder.present(frame); };
+    game.display.on_flush = [&] { recorder.flush(); };
+    game.play(kScript);
+    const std::vector<Drawn>& frames = recorder.frames();
     const auto waits =
         std::count_if(frames.begin(), frames.end(), [](const Drawn& d) { return d.at_wait; });
 

@@ -121,10 +121,12 @@ std::span<const Option> option_table() {
 }
 
 std::optional<std::chrono::seconds> parse_duration(std::string_view text) {
+    // Digits first: from_chars takes a minus sign, and "-0" would pass as no limit.
+    if (text.empty() || text.front() < '0' || text.front() > '9') return std::nullopt;
     long long number = 0;
     const char* const end = text.data() + text.size();
     const auto [rest, error] = std::from_chars(text.data(), end, number);
-    if (error != std::errc() || rest == text.data() || number < 0) return std::nullopt;
+    if (error != std::errc()) return std::nullopt;
     const std::string_view unit(rest, static_cast<std::size_t>(end - rest));
     long long scale = 0;
     if (unit.empty() || unit == "s") scale = 1;

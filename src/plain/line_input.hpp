@@ -57,6 +57,8 @@ std::string line_text(std::string_view line);
 
 // The keys that enter a line of code page 437 text: its characters, as many as a line can hold
 // (LineEditor::kMaxLength; the rest would be dropped by the line editor anyway), then Enter.
+// The glyphs that share their byte with Backspace, Enter and Esc (◘ ♪ ←) are "?": as keys they
+// would edit or end the line (pc_keyboard::typable).
 std::vector<console::InputEvent> line_keys(std::string_view cp437);
 
 // The lines of input as the console asks for them. The console only ever finds in its keyboard

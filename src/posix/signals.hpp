@@ -70,16 +70,16 @@ class SignalPipe {
     std::uint32_t continues_seen_ = 0;
 };
 
-// What a crash handler restores: the terminal settings (if there are any) on in_fd, and the
-// output modes on out_fd by writing `reset` without ever blocking; with `flush_input` it also
-// drops input the shell could not read (keys in the keyboard protocol's encoding). Armed while
-// the game holds the terminal; arming again replaces what was armed.
 // Blocks SIGINT, SIGQUIT and SIGTSTP, the signals of the terminal's own keys, for the rest of
 // the process's life: for the moment between handing the terminal back and exiting, when a key
 // typed right behind the break would otherwise end or stop the process by its default action.
 // One that comes then waits, and goes with the process.
 void hold_terminal_signals();
 
+// What a crash handler restores: the terminal settings (if there are any) on in_fd, and the
+// output modes on out_fd by writing `reset` without ever blocking; with `flush_input` it also
+// drops input the shell could not read (keys in the keyboard protocol's encoding). Armed while
+// the game holds the terminal; arming again replaces what was armed.
 void arm_crash_restore(int in_fd, int out_fd, const std::optional<termios>& saved,
                        std::string_view reset, bool flush_input);
 void disarm_crash_restore();

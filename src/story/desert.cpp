@@ -18,30 +18,30 @@ struct Desert {
 
     // The camel choices are stored as their descriptions, which the summary prints.
     static constexpr std::array kTypeOptions = {
-        Option{.line = t.camel_type.options[0],
+        Option{.line = t.camel_type.option('A'),
                .change = Assignment{&GameState::camel_type, t.one_hump},
                .next = SceneId::camel_model_menu},
-        Option{.line = t.camel_type.options[1],
+        Option{.line = t.camel_type.option('B'),
                .change = Assignment{&GameState::camel_type, t.two_humps},
                .next = SceneId::camel_model_menu},
         quit(texts.quit),
     };
 
     static constexpr std::array kModelOptions = {
-        Option{.line = t.camel_model.options[0],
+        Option{.line = t.camel_model.option('A'),
                .change = Assignment{&GameState::camel_model, t.this_year},
                .next = SceneId::camel_fitness_menu},
-        Option{.line = t.camel_model.options[1],
+        Option{.line = t.camel_model.option('B'),
                .change = Assignment{&GameState::camel_model, t.last_year},
                .next = SceneId::camel_fitness_menu},
         quit(t.model_quit),
     };
 
     static constexpr std::array kFitnessOptions = {
-        Option{.line = t.camel_fitness.options[0],
+        Option{.line = t.camel_fitness.option('A'),
                .change = Assignment{&GameState::camel_fitness, t.trained},
                .next = SceneId::camel_summary},
-        Option{.line = t.camel_fitness.options[1],
+        Option{.line = t.camel_fitness.option('B'),
                .change = Assignment{&GameState::camel_fitness, t.normal},
                .next = SceneId::camel_summary},
         quit(t.fitness_quit),
@@ -49,8 +49,8 @@ struct Desert {
 
     // Packing the gear ("B" at the journey menu) can be repeated; it prints the same each time.
     static constexpr std::array kJourneyOptions = {
-        go(t.journey.options[0], SceneId::bunker_search),
-        Option{.line = t.journey.options[1],
+        go(t.journey.option('A'), SceneId::bunker_search),
+        Option{.line = t.journey.option('B'),
                .change = Assignment{&GameState::has_travel_gear, "1"},
                .response = Response{yellow, t.gear},
                .next = SceneId::journey_menu},
@@ -62,8 +62,9 @@ struct Desert {
 
     // The bunker search, the desert and the crossroads: on, a rest, or quit.
     static constexpr std::array<Option, 3> walk(const Menu<1, 2>& menu, SceneId here, SceneId on) {
-        return {go(menu.options[0], on),
-                Option{.line = menu.options[1], .response = kRest, .next = here}, quit(texts.quit)};
+        return {go(menu.option('A'), on),
+                Option{.line = menu.option('B'), .response = kRest, .next = here},
+                quit(texts.quit)};
     }
     static constexpr auto kBunkerOptions = walk(t.bunker, SceneId::bunker_search, SceneId::desert);
     static constexpr auto kDesertOptions = walk(t.desert, SceneId::desert, SceneId::crossroads);
@@ -72,9 +73,9 @@ struct Desert {
 
     // Every direction ends the game on the spot, without the exit credits.
     static constexpr std::array kSignpostOptions = {
-        go(t.signpost.options[0], SceneId::end),
-        go(t.signpost.options[1], SceneId::end),
-        go(t.signpost.options[2], SceneId::end),
+        go(t.signpost.option('A'), SceneId::end),
+        go(t.signpost.option('B'), SceneId::end),
+        go(t.signpost.option('C'), SceneId::end),
         quit(texts.quit),
     };
 

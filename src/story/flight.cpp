@@ -14,14 +14,14 @@ struct Flight {
 
     static constexpr std::array kAirportOptions = {
         Option{
-            .line = t.airport.options[0],
+            .line = t.airport.option('A'),
             .condition = FlagTest{&GameState::has_money, Response{yellow, texts.home_town.no_money},
                                   SceneId::home_airport},
             .change = Assignment{&GameState::has_ticket, "1"},
             .response = Response{light_grey, t.tickets},
             .next = SceneId::home_airport},
-        go(t.airport.options[1], SceneId::home_street),
-        Option{.line = t.airport.options[2],
+        go(t.airport.option('B'), SceneId::home_street),
+        Option{.line = t.airport.option('C'),
                .condition = FlagTest{&GameState::has_ticket, Response{yellow, t.no_ticket},
                                      SceneId::home_airport},
                .next = SceneId::plane},
@@ -29,31 +29,33 @@ struct Flight {
     };
 
     static constexpr std::array kPlaneOptions = {
-        go(t.plane.options[0], SceneId::drinks_menu),
-        go(t.plane.options[1], SceneId::toilet),
-        go(t.plane.options[2], SceneId::sleep),
+        go(t.plane.option('A'), SceneId::drinks_menu),
+        go(t.plane.option('B'), SceneId::toilet),
+        go(t.plane.option('C'), SceneId::sleep),
         quit(texts.quit),
     };
 
     static constexpr std::array kDrinksOptions = {
-        Option{.line = t.drinks.options[0],
+        Option{.line = t.drinks.option('A'),
                .response = Response{yellow, t.sold_out},
                .next = SceneId::drinks_menu},
-        go(t.drinks.options[1], SceneId::kossu),
-        go(t.drinks.options[2], SceneId::plane),
-        go(t.drinks.options[3], SceneId::custom_drink),
+        go(t.drinks.option('B'), SceneId::kossu),
+        go(t.drinks.option('C'), SceneId::plane),
+        go(t.drinks.option('D'), SceneId::custom_drink),
         quit(texts.quit),
     };
 
     static constexpr std::array kToiletOptions = {
-        Option{
-            .line = t.toilet.options[0], .response = Response{red, t.pee}, .next = SceneId::toilet},
-        Option{
-            .line = t.toilet.options[1], .response = Response{red, t.poo}, .next = SceneId::toilet},
-        Option{.line = t.toilet.options[2],
+        Option{.line = t.toilet.option('A'),
+               .response = Response{red, t.pee},
+               .next = SceneId::toilet},
+        Option{.line = t.toilet.option('B'),
+               .response = Response{red, t.poo},
+               .next = SceneId::toilet},
+        Option{.line = t.toilet.option('C'),
                .response = Response{red, t.splash},
                .next = SceneId::toilet},
-        go(t.toilet.options[3], SceneId::plane),
+        go(t.toilet.option('D'), SceneId::plane),
         quit(texts.quit),
     };
 

@@ -10,44 +10,44 @@ struct HomeTown {
     static constexpr const HomeTownTexts& t = texts.home_town;
 
     static constexpr std::array kHomeOptions = {
-        go(t.home.options[0], SceneId::yard),
+        go(t.home.option('A'), SceneId::yard),
         quit(texts.quit),
     };
     static constexpr std::array kYardOptions = {
-        go(t.yard.options[0], SceneId::garage),
-        go(t.yard.options[1], SceneId::home_street),
+        go(t.yard.option('A'), SceneId::garage),
+        go(t.yard.option('B'), SceneId::home_street),
         quit(texts.quit),
     };
     static constexpr std::array kGarageOptions = {
-        go(t.garage.options[0], SceneId::yard),
+        go(t.garage.option('A'), SceneId::yard),
         quit(texts.quit),
     };
     static constexpr std::array kStreetOptions = {
-        go(t.street.options[0], SceneId::bank),
-        go(t.street.options[1], SceneId::kiosk),
-        go(t.street.options[2], SceneId::home_airport),
+        go(t.street.option('A'), SceneId::bank),
+        go(t.street.option('B'), SceneId::kiosk),
+        go(t.street.option('C'), SceneId::home_airport),
         quit(texts.quit),
     };
     static constexpr std::array kBankOptions = {
-        go(t.bank.options[0], SceneId::bank_counter),
-        go(t.bank.options[1], SceneId::home_street),
+        go(t.bank.option('A'), SceneId::bank_counter),
+        go(t.bank.option('B'), SceneId::home_street),
         quit(texts.quit),
     };
     static constexpr std::array kCounterOptions = {
-        go(t.counter.options[0], SceneId::withdrawal),
-        go(t.counter.options[1], SceneId::home_street),
+        go(t.counter.option('A'), SceneId::withdrawal),
+        go(t.counter.option('B'), SceneId::home_street),
         quit(texts.quit),
     };
 
     static constexpr FlagTest kNeedsMoney{&GameState::has_money, Response{yellow, t.no_money},
                                           SceneId::kiosk};
     static constexpr std::array kKioskOptions = {
-        Option{.line = t.kiosk.options[0],
+        Option{.line = t.kiosk.option('A'),
                .condition = kNeedsMoney,
                .response = Response{light_grey, t.cigarettes},
                .next = SceneId::kiosk},
-        go(t.kiosk.options[1], SceneId::home_street),
-        Option{.line = t.kiosk.options[2],
+        go(t.kiosk.option('B'), SceneId::home_street),
+        Option{.line = t.kiosk.option('C'),
                .condition = kNeedsMoney,
                .response = Response{light_grey, t.light},
                .next = SceneId::kiosk},

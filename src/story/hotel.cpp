@@ -21,22 +21,22 @@ struct Hotel {
     static constexpr Response kMoneyExchange{red, t.money_exchange};
 
     static constexpr std::array kHotAirportOptions = {
-        go(t.hot_airport.options[0], SceneId::look_around),
-        go(t.hot_airport.options[1], SceneId::outside),
-        Option{.line = t.hot_airport.options[2],
+        go(t.hot_airport.option('A'), SceneId::look_around),
+        go(t.hot_airport.option('B'), SceneId::outside),
+        Option{.line = t.hot_airport.option('C'),
                .change = Assignment{&GameState::has_local_currency, "1"},
                .response = kMoneyExchange,
                .next = SceneId::hot_airport},
-        go(t.hot_airport.options[3], SceneId::madman),
+        go(t.hot_airport.option('D'), SceneId::madman),
         quit(texts.quit),
     };
 
     static constexpr std::array kMadmanOptions = {
-        Option{.line = t.madman.options[0],
+        Option{.line = t.madman.option('A'),
                .response = Response{red, t.babble},
                .next = SceneId::madman},
-        go(t.madman.options[1], SceneId::hot_airport),
-        Option{.line = t.madman.options[2],
+        go(t.madman.option('B'), SceneId::hot_airport),
+        Option{.line = t.madman.option('C'),
                .response = Response{red, t.beer},
                .next = SceneId::madman},
         quit(texts.quit),
@@ -45,8 +45,8 @@ struct Hotel {
     // The language and the currency refusals are printed right below the typed command,
     // without the usual blank line.
     static constexpr std::array kOutsideOptions = {
-        go(t.outside.options[0], SceneId::hotel_reception),
-        Option{.line = t.outside.options[1],
+        go(t.outside.option('A'), SceneId::hotel_reception),
+        Option{.line = t.outside.option('B'),
                .condition =
                    FlagTest{&GameState::knows_language,
                             Response{.colour = red, .lines = t.no_language, .blank_before = false},
@@ -56,19 +56,19 @@ struct Hotel {
     };
 
     static constexpr std::array kReceptionOptions = {
-        go(t.reception.options[0], SceneId::hotel_registration),
-        go(t.reception.options[1], SceneId::outside),
-        go(t.reception.options[2], SceneId::hotel_room),
+        go(t.reception.option('A'), SceneId::hotel_registration),
+        go(t.reception.option('B'), SceneId::outside),
+        go(t.reception.option('C'), SceneId::hotel_room),
         quit(texts.quit),
     };
 
     static constexpr Response kLanguageLesson{yellow, t.lesson};
     static constexpr std::array kRoomOptions = {
-        Option{.line = t.room.options[0],
+        Option{.line = t.room.option('A'),
                .change = Assignment{&GameState::knows_language, "1"},
                .response = kLanguageLesson,
                .next = SceneId::hotel_room},
-        go(t.room.options[1], SceneId::outside),
+        go(t.room.option('B'), SceneId::outside),
         quit(texts.quit),
     };
 

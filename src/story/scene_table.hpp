@@ -33,6 +33,8 @@ using engine::Step;
 
 // Option rows: `go` for an option that only leads on and `quit` for the X line; an option
 // that does more names its parts, as Option{.line, .condition, .change, .response, .next}.
+// A row takes its line by letter, go(t.street.option('B'), SceneId::kiosk), so that the table
+// reads as the menu does.
 constexpr Option go(std::string_view line, SceneId next) {
     return Option{.line = line, .next = next};
 }

@@ -19,6 +19,12 @@ template <std::size_t H, std::size_t O>
 struct Menu {
     Lines<H> header;
     Lines<O> options;
+
+    // The option line of `letter`, so that a scene's table says which letter leads where. The
+    // tables are constants, so a letter the menu lacks does not build.
+    constexpr std::string_view option(char letter) const {
+        return options.at(static_cast<std::size_t>(letter - 'A'));
+    }
 };
 
 struct TitleTexts {

@@ -38,8 +38,6 @@ struct Capabilities {
     bool repeats = false;
 };
 
-// The cursor shape and the keyboard query: everywhere but TERM linux* and dumb.
-//
 // The variables that tell: TERM, COLORTERM, TMUX (set inside tmux), STY (inside GNU screen) and
 // NO_COLOR (no-color.org: set and not empty, no colour); VTE_VERSION, which terminals built on
 // VTE set whatever TERM they give.
@@ -70,6 +68,8 @@ struct Environment {
 // written, clamped at the right margin, and so the renderer uses it. Not where a TERM of xterm*
 // is borrowed by a terminal not known to take it: kitty (xterm-kitty) and VTE (VTE_VERSION
 // set); not in GNU screen nor on the Linux console (console_codes(4) has no REP).
+//
+// The cursor shape and the keyboard query: everywhere but TERM linux* and dumb.
 Capabilities detect_capabilities(const Environment& env, std::optional<ColourMode> forced);
 
 }  // namespace terminal

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "console/pc_keyboard.hpp"
+#include "terminal/sequences.hpp"
 
 namespace terminal {
 namespace {
@@ -307,7 +308,7 @@ bool KeyDecoder::pending() const {
 bool KeyDecoder::awaiting_answer() const {
     // An answer is on its way (a query is open, or the device attributes' answer is still due
     // behind the keyboard flags'): an ESC or ESC [ now may be its start, cut by a slow link.
-    return answer_due_ && !in_paste_ && (held_ == "\033" || held_ == "\033[");
+    return answer_due_ && !in_paste_ && !held_.empty() && kCsi.starts_with(held_);
 }
 
 void KeyDecoder::input_was_silent() {

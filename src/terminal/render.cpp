@@ -603,7 +603,10 @@ std::string render_full(const Frame& next, TerminalState& state, const Target& t
     }
     // Erasing first, in default colours, clears what lies right of and below the picture on a
     // larger window; erasing after the last row would reach into the picture on an exact one.
-    prefix += "\x1b[0m\x1b[H\x1b[J";
+    prefix += kSgrReset;
+    prefix += cursor_position(1, 1);
+    prefix += kCsi;
+    prefix += 'J';
     start.cursor_known = true;
     start.row = 1;
     start.column = 1;

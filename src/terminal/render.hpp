@@ -52,9 +52,10 @@ inline constexpr std::size_t kShownAtOnce = 2048;
 // scrolls (told by next.scroll_count - previous.scroll_count, and by the view moving down on
 // 24 rows): line feeds on the last row of the scroll region, which every VT100-class terminal
 // has (the Linux console has no SU). Leaves the cursor shown at next's cursor when
-// next.cursor_visible, hidden otherwise; hidden meanwhile only when the bytes are more than
-// kShownAtOnce. A blank (byte 0 or a space) shows only its
-// background, so blanks that differ in foreground or blink alone count as unchanged.
+// next.cursor_visible, hidden otherwise; a shown cursor is hidden meanwhile only when the
+// drawing moves it (other than by writing glyphs: a move, a scroll's line feeds) and its bytes
+// are more than kShownAtOnce. A blank (byte 0 or a space) shows only its background, so blanks
+// that differ in foreground or blink alone count as unchanged.
 std::string render(const Frame& previous, const Frame& next, TerminalState& state,
                    const Target& target = {});
 

@@ -199,8 +199,12 @@ TEST(Options, IdleTimeoutAndWaitAtEnd) {
     EXPECT_EQ(parse({"--wait-at-end=yes"}).error, "option --wait-at-end takes no value");
     EXPECT_EQ(parse({"--idle-timeout", "90"}).options.idle_timeout, std::chrono::seconds(90));
     EXPECT_EQ(parse({"--idle-timeout=0"}).options.idle_timeout, std::chrono::seconds(0));
-    for (const auto& arguments : std::vector<std::vector<std::string_view>>{
-             {"--idle-timeout"}, {"--idle-timeout", "soon"}, {"--idle-timeout=-1"}}) {
+    for (const auto& arguments :
+         std::vector<std::vector<std::string_view>>{{"--idle-timeout"},
+                                                    {"--idle-timeout", "soon"},
+                                                    {"--idle-timeout=-1"},
+                                                    {"--idle-timeout=-0"},
+                                                    {"--idle-timeout", "-0"}}) {
         EXPECT_EQ(parse(arguments).error,
                   "option --idle-timeout takes seconds, or a number with s, m or h, at most 24 h")
             << arguments.back();
@@ -229,6 +233,9 @@ TEST(Duration, SecondsOrAUnit) {
         {"", std::nullopt},
         {"m", std::nullopt},
         {"-5", std::nullopt},
+        {"-0", std::nullopt},
+        {"-0s", std::nullopt},
+        {"-00m", std::nullopt},
         {"+5", std::nullopt},
         {" 5", std::nullopt},
         {"5 ", std::nullopt},

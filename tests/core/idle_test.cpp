@@ -52,6 +52,21 @@ TEST(IdleLimit, EndsTheWaitForThePlayerAsTheBreakWouldOnceTheLimitIsWaited) {
              c.read_line("P");
          },
          50s + kLimit},
+        // The title's key, then the credits': the second wait counts from the first one's key.
+        {"a key taken at a key wait starts the count again",
+         [](Rig& r) { r.events.at(50s, [](Keyboard& kb) { type(kb, "x"); }); },
+         [](Console& c) {
+             story::wait_for_key(c, 3, 15, 33, "<ENTER>");
+             story::wait_for_key(c, 3, 15, 30, "<ENTER>");
+         },
+         50s + kLimit},
+        // Shift alone wakes the wait but is no key: neither the whole limit nor a new count.
+        {"a press without a key at a line wait",
+         [](Rig& r) { r.events.at(10s, [](Keyboard& kb) { kb.press(); }); },
+         [](Console& c) { c.read_line("COMMAND [A,X]"); }, kLimit},
+        {"a press without a key at a key wait",
+         [](Rig& r) { r.events.at(10s, [](Keyboard& kb) { kb.press(); }); },
+         [](Console& c) { story::wait_for_key(c, 3, 15, 33, "<ENTER>"); }, kLimit},
         // A pause is the game's time: the player is not idle while the game speaks.
         {"a pause before the prompt does not count", [](Rig&) {},
          [](Console& c) {

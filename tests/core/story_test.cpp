@@ -283,24 +283,8 @@ TEST(Commands, OnlyASingleCapitalOfTheMenuMatches) {
 TEST(Commands, UnmatchedInputDrawsTheSceneAgainBelowIt) {
     Game g;
     g.run("a\r");
-    EXPECT_EQ(g.text(), screen(R"--(
-Olet jo kieltäytymässä, mutta pomo jatkaa: "Palkka on sata miljoonaa."
-Otat homman vastaan siltä istumalta. :)
-
-Tämänkertainen tehtäväsi:
-
-Todista koko maailmalle, että diktaattori Sulhaf käyttää rintaliivejä!
-Homma ei tule olemaan niin helppo, kuin luulisi... ;)
-CAPS LOCK päälle! Vain ISOT kirjaimet käy!                     (Freeware)
-
-
-----------------------------------------------------------
-Pomosi häipyi. Olet yksin kotona.
-
-A) Pihalle
-X) Lopeta
-
-COMMAND [A,X]? a
+    // The briefing's screen moved up six rows, the letter typed at its prompt, the scene again.
+    EXPECT_EQ(g.text(), rows(goldens::briefing, 7, 22) + "COMMAND [A,X]? a\n" + screen(R"--(
 
 ----------------------------------------------------------
 Pomosi häipyi. Olet yksin kotona.
@@ -419,16 +403,8 @@ TEST(HomeTown, TheYardIsDrawnOnAClearedScreenEveryTime) {
 TEST(HomeTown, TheGarageIsDrawnBelowTheYard) {
     Game g;
     g.run("A\rA\r");
-    EXPECT_EQ(g.text(), screen(R"--(
-
-----------------------------------------------------------
-Olet kotipihallasi.
-
-A) Varustaudu
-B) Kotikadulle
-X) Lopeta
-
-COMMAND [A,B,X]? A
+    // The yard as it was drawn, with the command typed at its prompt.
+    EXPECT_EQ(g.text(), rows(kYard, 1, 8) + "COMMAND [A,B,X]? A\n" + screen(R"--(
 
 ----------------------------------------------------------
 Varustaudut autotallissasi. Otat mukaasi:

@@ -44,9 +44,17 @@ class RecordingDisplay final : public console::Display {
     void present(const console::Frame& frame) override {
         last_ = frame;
         ++presents_;
+        if (on_present) on_present(frame);
+    }
+    void flush() override {
+        if (on_flush) on_flush();
     }
     const console::Frame& last() const { return last_; }
     std::uint64_t presents() const { return presents_; }
+
+    // Told of every frame and every flush, for a caller that needs more than the last frame.
+    std::function<void(const console::Frame&)> on_present;
+    std::function<void()> on_flush;
 
   private:
     console::Frame last_{};

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -18,6 +19,7 @@
 #include "story/story.hpp"
 #include "support/headless.hpp"
 #include "terminal/emulator.hpp"
+#include "terminal/sequences.hpp"
 #include "walkthrough.hpp"
 
 namespace terminal {
@@ -554,6 +556,67 @@ TEST(Render, VisibleCursorIsHiddenWhileDrawingElsewhereOnlyWhereItCouldBeSeenMov
     hidden.cursor_visible = false;
     EXPECT_EQ(render(moved, hidden, s.state), "\x1b[?25l");
     EXPECT_EQ(render(hidden, moved, s.state), "\x1b[?25h");
+}
+
+// Whether the cursor is hidden is decided by the size of the drawing, to the byte: for
+// drawings of every size around the limit, painted in place or after a scroll (whose line feeds
+// move the cursor too, though the row after them is written without a move).
+TEST(Render, VisibleCursorIsHiddenExactlyWhenTheDrawingIsTooBigForOneRead) {
+    struct Way {
+        const char* name;
+        Target target;
+        int cells;  // how many the drawing has
+        // The frame with the first n cells of the drawing changed.
+        std::function<Frame(const Frame&, int)> draw;
+    };
+    // A colour of its own for each cell, so that every cell costs a colour change.
+    const auto colour_of = [](int n) {
+        return Colour{static_cast<std::uint8_t>(1 + n % 15), static_cast<std::uint8_t>(n % 8),
+                      false};
+    };
+    Frame prompt = blank_frame();
+    for (int r = 1; r <= kRows; ++r) put_text(prompt, r, 1, "rivi"_cp437, {7, 0, false});
+    prompt.cursor_visible = true;
+    prompt.cursor_row = 25;
+    prompt.cursor_column = 17;
+    const std::vector<Way> ways = {
+        {"painted in place",
+         {},
+         19 * kColumns,
+         [&](const Frame& f, int n) {
+             Frame next = f;
+             for (int k = 0; k < n; ++k)
+                 next.cells[k / kColumns][k % kColumns] = Cell{'#', colour_of(k)};
+             return next;
+         }},
+        {"a row scrolled in", target_of(80, 25, {ColourMode::truecolor, true}), kColumns,
+         [&](const Frame& f, int n) {
+             Frame next = f;
+             scroll(next, 1, {7, 0, false});
+             for (int k = 0; k < n; ++k) next.cells[kRows - 1][k] = Cell{'#', colour_of(k)};
+             next.cursor_column = 1;
+             return next;
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        const Shown start = show(prompt, way.target);
+        bool seen_hidden = false, seen_shown = false;
+        for (int n = 1; n <= way.cells; ++n) {
+            const Frame next = way.draw(prompt, n);
+            TerminalState state = start.state;
+            std::string bytes = render(prompt, next, state, way.target);
+            const bool hidden = bytes.starts_with(kHideCursor);
+            if (hidden) {
+                ASSERT_TRUE(bytes.ends_with(kShowCursor)) << n;
+                bytes = bytes.substr(kHideCursor.size(),
+                                     bytes.size() - kHideCursor.size() - kShowCursor.size());
+            }
+            ASSERT_EQ(hidden, bytes.size() > kShownAtOnce) << n << " cells, " << bytes.size();
+            (hidden ? seen_hidden : seen_shown) = true;
+        }
+        EXPECT_TRUE(seen_hidden && seen_shown);
+    }
 }
 
 // The Linux console has no SU: a scroll is line feeds on the last row of the scroll region,
