@@ -1,8 +1,9 @@
 #!/bin/bash
-# Runs every end-to-end scenario against the given binary, E2E_JOBS at a time (each has a tmux
-# server of its own; by default twice the processors, as most of a scenario is waiting for the
-# game's pauses), prints one line per scenario as it ends (a failure with its log, at once),
-# then "N passed, M failed", and fails if any failed. Every scenario either passes or fails:
+# Runs every end-to-end scenario against the given binary, as many at a time as the jobs asked
+# (each has a tmux server of its own): E2E_JOBS (make test passes its JOBS), else
+# CTEST_PARALLEL_LEVEL, else parallel=N of DEB_BUILD_OPTIONS, else one for each processor.
+# Prints one line per scenario as it ends (a failure with its log, at once), then "N passed,
+# M failed", and fails if any failed. Every scenario either passes or fails:
 # none is skipped.
 #
 #   run_all.sh BINARY [SCENARIO...]   (default: every scenario_* in the files sourced below)
@@ -48,7 +49,9 @@ E2E_RESULTS=$(mktemp -d "${TMPDIR:-/tmp}/harkimus-e2e-results.XXXXXX")
 export E2E_RESULTS
 trap 'rm -rf "$E2E_RESULTS"' EXIT
 
-jobs=${E2E_JOBS:-$((2 * $(nproc)))}
+deb_parallel=$(sed -n 's/.*\bparallel=\([0-9][0-9]*\).*/\1/p' <<<"${DEB_BUILD_OPTIONS:-}")
+jobs=${E2E_JOBS:-${CTEST_PARALLEL_LEVEL:-${deb_parallel:-$(nproc)}}}
+((jobs >= 1)) || jobs=1
 passed=0 failed=0 failures=()
 
 # report NAME: the scenario's line, and its log if it failed.
