@@ -61,7 +61,7 @@ std::vector<Bytes> read_drawing(const char* file) {
 
 // Bits in the order deflate packs them: from the least significant bit of each byte.
 class BitWriter {
-public:
+  public:
     explicit BitWriter(Bytes& out) : out_(out) {}
     void bits(std::uint32_t value, int count) {
         pending_ |= value << filled_;
@@ -84,7 +84,7 @@ public:
         filled_ = 0;
     }
 
-private:
+  private:
     Bytes& out_;
     std::uint32_t pending_ = 0;
     int filled_ = 0;
@@ -187,7 +187,8 @@ Bytes png_of(const std::vector<Bytes>& drawing, std::size_t size) {
     put32(header, static_cast<std::uint32_t>(size));
     header.insert(header.end(), {8, 3, 0, 0, 0});  // 8 bits a pixel, palette, no interlace
     Bytes palette;
-    for (const Colour& colour : kColours) palette.insert(palette.end(), colour.rgb.begin(), colour.rgb.end());
+    for (const Colour& colour : kColours)
+        palette.insert(palette.end(), colour.rgb.begin(), colour.rgb.end());
     Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     chunk(png, "IHDR", header);
     chunk(png, "PLTE", palette);
@@ -210,7 +211,8 @@ int main(int argc, char** argv) {
         const Bytes png = png_of(drawing, static_cast<std::size_t>(size));
         const std::string file = std::string(argv[2]) + "/icon-" + argv[i] + ".png";
         std::ofstream out(file, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        out.write(reinterpret_cast<const char*>(png.data()),
+                  static_cast<std::streamsize>(png.size()));
         if (!out.flush()) fail(file + ": cannot be written");
     }
     return 0;
