@@ -21,6 +21,10 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXE
 # HARKIMUS_APP_ID, the maintainer and the home page are set at the top of CMakeLists.txt.
 option(HARKIMUS_DEBIAN_DOCS "Install the copyright and changelog files a Debian package holds"
        OFF)
+# Debian gathers every licence in its copyright file, and lintian flags a LICENSE installed
+# beside it (extra-license-file): a package built with debhelper turns this off.
+option(HARKIMUS_INSTALL_LICENSE "Install LICENSE with the documentation (without Debian docs)"
+       ON)
 
 install(TARGETS harkimus RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(HARKIMUS_DEBIAN_DOCS)
@@ -101,8 +105,10 @@ if(HARKIMUS_DEBIAN_DOCS)
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
 else()
   # The changelog and the licence; README.md is the developers' (players have the manual page).
-  install(FILES ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_SOURCE_DIR}/LICENSE
-          DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES ${PROJECT_SOURCE_DIR}/CHANGELOG.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  if(HARKIMUS_INSTALL_LICENSE)
+    install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  endif()
 endif()
 
 # The Debian package: cpack -G DEB in the build tree (make package configures one for it, with
