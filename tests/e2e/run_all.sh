@@ -52,6 +52,9 @@ trap 'rm -rf "$E2E_RESULTS"' EXIT
 deb_parallel=$(sed -n 's/.*\bparallel=\([0-9][0-9]*\).*/\1/p' <<<"${DEB_BUILD_OPTIONS:-}")
 jobs=${E2E_JOBS:-${CTEST_PARALLEL_LEVEL:-${deb_parallel:-$(nproc)}}}
 ((jobs >= 1)) || jobs=1
+# How long one scenario may run: far more than any takes (a few seconds, a minute for the
+# storm), and well inside the time-out CTest gives the whole run.
+limit=${E2E_SCENARIO_LIMIT:-240}
 passed=0 failed=0 failures=()
 
 # report NAME: the scenario's line, and its log if it failed.
@@ -94,8 +97,26 @@ for name in "${names[@]}"; do
         (
             E2E_NAME=$name
             "scenario_$name"
-        ) >"$E2E_RESULTS/$name.log" 2>&1 </dev/null
-        echo $? >"$E2E_RESULTS/$name.status.part"
+        ) >"$E2E_RESULTS/$name.log" 2>&1 </dev/null &
+        scenario=$!
+        # A scenario still running at its limit is ended (its EXIT trap stops its tmux server
+        # and its game) and fails by its name, long before the whole run's time-out.
+        sleep "$limit" &
+        limiter=$!
+        wait -n -p ended "$scenario" "$limiter"
+        status=$?
+        if [[ $ended == "$limiter" ]]; then
+            # The command it is stuck in goes too, by its pid, once the scenario has gone.
+            stuck=$(ps -o pid= --ppid "$scenario")
+            kill -TERM "$scenario" 2>/dev/null
+            wait "$scenario"
+            for pid in $stuck; do kill -TERM "$pid" 2>/dev/null; done
+            echo "still running after ${limit} s: ended" >"$E2E_RESULTS/$name.reason"
+            status=124
+        else
+            kill "$limiter" 2>/dev/null
+        fi
+        echo "$status" >"$E2E_RESULTS/$name.status.part"
         mv "$E2E_RESULTS/$name.status.part" "$E2E_RESULTS/$name.status"
     ) &
     running[$name]=1
