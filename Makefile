@@ -20,10 +20,13 @@ ARGS ?=
 VERSION := ${shell sed -n 's/^project(harkimus VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt}
 RELEASE = harkimus-$(VERSION)
 # What the package and the archives are dated by, so that the same sources give the same bytes:
-# SOURCE_DATE_EPOCH where the caller sets it, else the time of the last commit, or without git
-# (a source archive) the release's date.
+# SOURCE_DATE_EPOCH where the caller sets it, else the time of the last commit: in a source
+# archive (make dist, git archive) packaging/source-date holds it, filled in by git archive
+# (export-subst), so that a package built from the archive is the one built from git; else the
+# release's date.
 RELEASE_DATE := ${shell sed -n 's/^set(HARKIMUS_RELEASE_DATE \(.*\))/\1/p' CMakeLists.txt}
-EPOCH := $(or $(SOURCE_DATE_EPOCH),${shell git log -1 --format=%ct 2>/dev/null || \
+ARCHIVE_EPOCH := ${shell grep -x '[0-9][0-9]*' packaging/source-date 2>/dev/null}
+EPOCH := $(or $(SOURCE_DATE_EPOCH),$(ARCHIVE_EPOCH),${shell git log -1 --format=%ct 2>/dev/null || \
                                            date -u -d $(RELEASE_DATE) +%s})
 # Debian's build flags, hardening included, for the package and the release binary alike.
 BUILD_FLAGS = export DEB_BUILD_MAINT_OPTIONS=hardening=+all; \
@@ -58,7 +61,7 @@ test:
 	$(call install-packages,run test $(if $(filter 1,$(WEB_TESTS)),web))
 	@$(MAKE) --no-print-directory build
 	@status=0; \
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) || status=1; \
+	E2E_JOBS=$(JOBS) ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) || status=1; \
 	if [ "$(WEB_TESTS)" = 1 ]; then \
 	    { $(MAKE) --no-print-directory web-tests && \
 	      ctest --test-dir $(WEB_BUILD) --output-on-failure -j $(JOBS); } || status=1; \
@@ -99,18 +102,24 @@ serve: web
 # included), linked as Debian's policy asks, the same bytes from the same commit wherever it is
 # built (SOURCE_DATE_EPOCH), and checked by lintian, which must find nothing at all, even
 # pedantic; the desktop entry and the AppStream file by their own validators.
+# The tools here read other tools' output (CPack reads file's and readelf's, dpkg-shlibdeps
+# objdump's, lintian a dozen tools'), which a translated locale would change: they run in the C
+# locale, whatever the builder's.
 package: export SOURCE_DATE_EPOCH = $(EPOCH)
+package: export LC_ALL = C
 package:
 	$(call install-packages,run package)
 	@rm -rf build-deb/packages
 	$(BUILD_FLAGS) \
 	cmake -S . -B build-deb -G Ninja -DCMAKE_BUILD_TYPE=None -DHARKIMUS_TESTS=OFF \
-	    -DHARKIMUS_DEBIAN_DOCS=ON -DHARKIMUS_ICONS=ON >/dev/null
+	    -DCMAKE_INSTALL_PREFIX=/usr -DHARKIMUS_DEBIAN_DOCS=ON >/dev/null
 	cmake --build build-deb -j $(JOBS) --target harkimus harkimus_icons
-	cd build-deb && cpack -G DEB >/dev/null
+	@# CPack makes the folders it stages and the package's own members under the umask it finds:
+	@# Debian's 022, not the builder's (002 gives 0775 folders, 027 0750 ones).
+	cd build-deb && umask 022 && cpack -G DEB >/dev/null
 	install -m 0644 build-deb/harkimus.debug build-deb/packages/
 	lintian --pedantic -I --fail-on error,warning,info,pedantic build-deb/packages/*.deb
-	desktop-file-validate packaging/harkimus.desktop
+	desktop-file-validate build-deb/org.example.harkimus.desktop
 	appstreamcli validate --no-net build-deb/org.example.harkimus.metainfo.xml >/dev/null
 	@echo "the package is $$(ls build-deb/packages/*.deb)"
 
@@ -134,7 +143,8 @@ release: web
 	strip --strip-all -o build-release/$(RELEASE)/harkimus build-release/harkimus
 	cd build-release && objcopy --add-gnu-debuglink=harkimus.debug $(RELEASE)/harkimus
 	@# Control-flow protection cannot be had: Debian's static libstdc++ is built without it.
-	hardening-check --nocfprotection build-release/$(RELEASE)/harkimus
+	@# It reads readelf's output: in the C locale, not a translated one.
+	LC_ALL=C hardening-check --nocfprotection build-release/$(RELEASE)/harkimus
 	cp build-release/harkimus.6 LICENSE CHANGELOG.md build-release/$(RELEASE)/
 	cp packaging/README.release build-release/$(RELEASE)/README
 	cp -r packaging/ssh build-release/$(RELEASE)/ssh

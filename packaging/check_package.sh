@@ -49,9 +49,10 @@ tmux -S "$socket" send-keys 'C-\'  # Ctrl-\, the break key
 until_true 120 test -s "$dir/status" || fail "the break key did not end the game"
 [[ $(<"$dir/status") == 0 ]] || fail "exit status $(<"$dir/status")"
 
-MANWIDTH=80 man 6 harkimus 2>/dev/null | grep -q "^NAME" || fail "man 6 harkimus shows no page"
+# The C locale: the English page's headings, whatever the caller's language.
+LC_ALL=C MANWIDTH=80 man 6 harkimus 2>/dev/null | grep -q "^NAME" || fail "man 6 harkimus shows no page"
 desktop=/usr/share/applications/org.example.harkimus.desktop
-if ! [[ -f $desktop ]] || ! grep -qx "Exec=harkimus --wait-at-end" "$desktop" ||
+if ! [[ -f $desktop ]] || ! grep -qx "Exec=/usr/games/harkimus --wait-at-end" "$desktop" ||
     ! grep -qx "Terminal=true" "$desktop"; then
     fail "no desktop entry that starts the game in a terminal and waits at its end"
 fi

@@ -1,14 +1,30 @@
 # What `cmake --install` puts where, and the Debian package CPack makes of it (make package).
 #
 # The game goes to games/ (/usr/games in a Debian package), the manual page to section 6 of the
-# manual, and beside them a desktop entry that starts the game in a terminal, its icon (with
-# HARKIMUS_ICONS), its AppStream description and the licence.
-set(CMAKE_INSTALL_BINDIR games CACHE PATH "Where the game goes (games/, as Debian has it)")
+# manual, and beside them a desktop entry that starts the game in a terminal, its icon, its
+# AppStream description and the licence.
+#
+# games/ is only the default: a directory given on the command line (-DCMAKE_INSTALL_BINDIR=bin,
+# with no type, as distributions' build tools pass it) is left for GNUInstallDirs, which keeps a
+# relative one relative to the prefix. Setting a PATH cache entry over it would make it absolute,
+# relative to the directory cmake was started in.
+if(NOT DEFINED CMAKE_INSTALL_BINDIR)
+  set(CMAKE_INSTALL_BINDIR games CACHE PATH "Where the game goes (games/, as Debian has it)")
+endif()
 include(GNUInstallDirs)
+# Directories the install makes are 0755 under the umask 002 of Ubuntu's and Fedora's users too
+# (a stricter umask such as 027 still takes its bits away, as with install -d); the files are
+# installed with modes of their own. make package runs CPack under the umask 022 of Debian's
+# own tools, so that the package's modes are the same whoever builds it.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+                                                GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 # HARKIMUS_APP_ID, the maintainer and the home page are set at the top of CMakeLists.txt.
 option(HARKIMUS_DEBIAN_DOCS "Install the copyright and changelog files a Debian package holds"
        OFF)
-option(HARKIMUS_ICONS "Draw the desktop entry's icon (needs node and Debian's console-data)" OFF)
+# Debian gathers every licence in its copyright file, and lintian flags a LICENSE installed
+# beside it (extra-license-file): a package built with debhelper turns this off.
+option(HARKIMUS_INSTALL_LICENSE "Install LICENSE with the documentation (without Debian docs)"
+       ON)
 
 install(TARGETS harkimus RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(HARKIMUS_DEBIAN_DOCS)
@@ -16,7 +32,11 @@ if(HARKIMUS_DEBIAN_DOCS)
   # harkimus.debug in the build tree, which the stripped game names (a debug link; gdb also
   # finds it by the build id under /usr/lib/debug/.build-id).
   install(CODE "
-    set(game \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/harkimus\")
+    set(game \"${CMAKE_INSTALL_BINDIR}/harkimus\")
+    if(NOT IS_ABSOLUTE \${game})
+      set(game \"\${CMAKE_INSTALL_PREFIX}/\${game}\")
+    endif()
+    set(game \"\$ENV{DESTDIR}\${game}\")
     execute_process(COMMAND ${CMAKE_OBJCOPY} --only-keep-debug \${game}
                             ${PROJECT_BINARY_DIR}/harkimus.debug COMMAND_ERROR_IS_FATAL ANY)
     execute_process(COMMAND ${CMAKE_STRIP} --remove-section=.comment --remove-section=.note
@@ -39,44 +59,38 @@ install(FILES ${PROJECT_BINARY_DIR}/harkimus.6.gz DESTINATION ${CMAKE_INSTALL_MA
 harkimus_gzip_at_install(${PROJECT_BINARY_DIR}/fi/harkimus.6 ${PROJECT_BINARY_DIR}/fi/harkimus.6.gz)
 install(FILES ${PROJECT_BINARY_DIR}/fi/harkimus.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/fi/man6)
 
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/harkimus.desktop
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications RENAME ${HARKIMUS_APP_ID}.desktop)
+# The desktop entry names the game by its installed path: Debian's /usr/games is not in every
+# session's PATH (nor is another distribution's choice of directory).
+set(HARKIMUS_GAME ${CMAKE_INSTALL_FULL_BINDIR}/harkimus)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/harkimus.desktop.in
+               ${PROJECT_BINARY_DIR}/${HARKIMUS_APP_ID}.desktop @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/${HARKIMUS_APP_ID}.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/metainfo.xml.in
                ${PROJECT_BINARY_DIR}/${HARKIMUS_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/${HARKIMUS_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
-# The icon, drawn at build time as the browser site's are (web/tools): the letter H of the VGA
-# font of Debian's console-data, converted from the package that ships it, in the hicolor theme
-# at the sizes desktops look for.
-if(HARKIMUS_ICONS)
-  set(HARKIMUS_ICON_FONT /usr/share/consolefonts/default8x16.psf.gz CACHE FILEPATH
-      "The VGA 8x16 font (PSF) the icon is drawn in")
-  if(NOT EXISTS ${HARKIMUS_ICON_FONT})
-    message(FATAL_ERROR "${HARKIMUS_ICON_FONT} is missing: the icon is drawn in Debian's "
-                        "console-data font (apt-get install console-data)")
-  endif()
-  find_program(HARKIMUS_ICON_NODE NAMES node nodejs REQUIRED)
-  set(icon_dir ${PROJECT_BINARY_DIR}/icons)
-  set(icon_sizes 48 64 128 256 512)
-  set(icon_outputs)
-  foreach(size IN LISTS icon_sizes)
-    list(APPEND icon_outputs ${icon_dir}/icon-${size}.png)
-    install(FILES ${icon_dir}/icon-${size}.png
-            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
-            RENAME ${HARKIMUS_APP_ID}.png)
-  endforeach()
-  add_custom_command(
-    OUTPUT ${icon_outputs}
-    COMMAND ${HARKIMUS_ICON_NODE} ${PROJECT_SOURCE_DIR}/web/tools/font.mjs ${HARKIMUS_ICON_FONT}
-            ${icon_dir}/vga8x16.bin ${icon_dir}/fonts.txt
-    COMMAND ${HARKIMUS_ICON_NODE} ${PROJECT_SOURCE_DIR}/web/tools/icon.mjs ${icon_dir}/vga8x16.bin
-            ${icon_dir} ${icon_sizes}
-    DEPENDS ${PROJECT_SOURCE_DIR}/web/tools/font.mjs ${PROJECT_SOURCE_DIR}/web/tools/icon.mjs
-            ${HARKIMUS_ICON_FONT}
-    COMMENT "Drawing the desktop icon")
-  add_custom_target(harkimus_icons ALL DEPENDS ${icon_outputs})
-endif()
+# The icon, in the hicolor theme at the sizes desktops look for: the project's own drawing
+# (icon.txt), drawn as PNG files at build time by a small program of its own, so that every
+# build installs the icon its desktop entry and AppStream file name.
+add_executable(harkimus_icon ${CMAKE_CURRENT_LIST_DIR}/icon.cpp)
+set(icon_dir ${PROJECT_BINARY_DIR}/icons)
+set(icon_sizes 48 64 128 256 512)
+set(icon_outputs)
+foreach(size IN LISTS icon_sizes)
+  list(APPEND icon_outputs ${icon_dir}/icon-${size}.png)
+  install(FILES ${icon_dir}/icon-${size}.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+          RENAME ${HARKIMUS_APP_ID}.png)
+endforeach()
+add_custom_command(
+  OUTPUT ${icon_outputs}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${icon_dir}
+  COMMAND harkimus_icon ${CMAKE_CURRENT_LIST_DIR}/icon.txt ${icon_dir} ${icon_sizes}
+  DEPENDS harkimus_icon ${CMAKE_CURRENT_LIST_DIR}/icon.txt
+  COMMENT "Drawing the desktop icon")
+add_custom_target(harkimus_icons ALL DEPENDS ${icon_outputs})
 
 if(HARKIMUS_DEBIAN_DOCS)
   # Debian's copyright file (machine-readable) and its changelog, one entry for the release.
@@ -93,9 +107,11 @@ if(HARKIMUS_DEBIAN_DOCS)
                 ${PROJECT_BINARY_DIR}/CHANGELOG.md.gz ${CMAKE_CURRENT_LIST_DIR}/README.Debian
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
 else()
-  install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/CHANGELOG.md
-                ${PROJECT_SOURCE_DIR}/LICENSE
-          DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  # The changelog and the licence; README.md is the developers' (players have the manual page).
+  install(FILES ${PROJECT_SOURCE_DIR}/CHANGELOG.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  if(HARKIMUS_INSTALL_LICENSE)
+    install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  endif()
 endif()
 
 # The recipe for offering the game over SSH, which the manual page points to: the files a host
@@ -121,7 +137,7 @@ set(CPACK_PACKAGE_CONTACT "${HARKIMUS_MAINTAINER} <${HARKIMUS_MAINTAINER_EMAIL}>
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Finnish text adventure from 1998 on a colour text screen")
 set(CPACK_PACKAGE_DESCRIPTION
     "Harkimus - Tekstiseikkailusarja OSA II is the second episode of a small
-comic text adventure in Finnish, which plays in English too. Your boss
+comic text-adventure series in Finnish, which plays in English too. Your boss
 wants proof that the dictator Sulhaf wears a bra, and you are the agent who
 must get it: draw money from the bank, catch the plane, survive the hotel,
 rent a camel and cross the desert.

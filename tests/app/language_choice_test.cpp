@@ -64,9 +64,15 @@ TEST(LanguageChoice, FromTheLocaleInTheUsualOrder) {
 }
 
 TEST(LanguageChoice, ATagIsKnownByItsFirstPart) {
-    EXPECT_EQ(language_of_tag("en-GB")->code, "en");
-    EXPECT_EQ(language_of_tag("fi@euro")->code, "fi");
-    EXPECT_EQ(language_of_tag("FI"), story::find_language("fi"));
+    const struct {
+        std::string_view tag, code;
+    } known[] = {{"en-GB", "en"}, {"fi@euro", "fi"}, {"FI", "fi"}, {"en_US.UTF-8", "en"}};
+    for (const auto& k : known) {
+        const story::Language* language = language_of_tag(k.tag);
+        ASSERT_NE(language, nullptr) << k.tag;
+        EXPECT_EQ(language->code, k.code) << k.tag;
+        EXPECT_EQ(language, story::find_language(k.code)) << k.tag;
+    }
     for (std::string_view none : {"", "C", "POSIX", "_en", "sv", "e", "en:fi"})
         EXPECT_EQ(language_of_tag(none), nullptr) << none;
 }

@@ -1,8 +1,9 @@
 #!/bin/bash
-# Runs every end-to-end scenario against the given binary, E2E_JOBS at a time (each has a tmux
-# server of its own; by default twice the processors, as most of a scenario is waiting for the
-# game's pauses), prints one line per scenario as it ends (a failure with its log, at once),
-# then "N passed, M failed", and fails if any failed. Every scenario either passes or fails:
+# Runs every end-to-end scenario against the given binary, as many at a time as the jobs asked
+# (each has a tmux server of its own): E2E_JOBS (make test passes its JOBS), else
+# CTEST_PARALLEL_LEVEL, else parallel=N of DEB_BUILD_OPTIONS, else one for each processor.
+# Prints one line per scenario as it ends (a failure with its log, at once), then "N passed,
+# M failed", and fails if any failed. Every scenario either passes or fails:
 # none is skipped.
 #
 #   run_all.sh BINARY [SCENARIO...]   (default: every scenario_* in the files sourced below)
@@ -48,7 +49,12 @@ E2E_RESULTS=$(mktemp -d "${TMPDIR:-/tmp}/harkimus-e2e-results.XXXXXX")
 export E2E_RESULTS
 trap 'rm -rf "$E2E_RESULTS"' EXIT
 
-jobs=${E2E_JOBS:-$((2 * $(nproc)))}
+deb_parallel=$(sed -n 's/.*\bparallel=\([0-9][0-9]*\).*/\1/p' <<<"${DEB_BUILD_OPTIONS:-}")
+jobs=${E2E_JOBS:-${CTEST_PARALLEL_LEVEL:-${deb_parallel:-$(nproc)}}}
+((jobs >= 1)) || jobs=1
+# How long one scenario may run: far more than any takes (a few seconds, a minute for the
+# storm), and well inside the time-out CTest gives the whole run.
+limit=${E2E_SCENARIO_LIMIT:-240}
 passed=0 failed=0 failures=()
 
 # report NAME: the scenario's line, and its log if it failed.
@@ -91,8 +97,26 @@ for name in "${names[@]}"; do
         (
             E2E_NAME=$name
             "scenario_$name"
-        ) >"$E2E_RESULTS/$name.log" 2>&1 </dev/null
-        echo $? >"$E2E_RESULTS/$name.status.part"
+        ) >"$E2E_RESULTS/$name.log" 2>&1 </dev/null &
+        scenario=$!
+        # A scenario still running at its limit is ended (its EXIT trap stops its tmux server
+        # and its game) and fails by its name, long before the whole run's time-out.
+        sleep "$limit" &
+        limiter=$!
+        wait -n -p ended "$scenario" "$limiter"
+        status=$?
+        if [[ $ended == "$limiter" ]]; then
+            # The command it is stuck in goes too, by its pid, once the scenario has gone.
+            stuck=$(ps -o pid= --ppid "$scenario")
+            kill -TERM "$scenario" 2>/dev/null
+            wait "$scenario"
+            for pid in $stuck; do kill -TERM "$pid" 2>/dev/null; done
+            echo "still running after ${limit} s: ended" >"$E2E_RESULTS/$name.reason"
+            status=124
+        else
+            kill "$limiter" 2>/dev/null
+        fi
+        echo "$status" >"$E2E_RESULTS/$name.status.part"
         mv "$E2E_RESULTS/$name.status.part" "$E2E_RESULTS/$name.status"
     ) &
     running[$name]=1

@@ -530,12 +530,13 @@ scenario_slow_paste_past_the_end_runs_nothing_in_the_shell() {
 
 # ---- The desktop entry ----------------------------------------------------------------------
 
-# The commands of packaging/harkimus.desktop (its entry's, then its actions'), the program named
-# by its path here: each keeps the window open at the end, with a note in the game's language
-# below the picture, until a key is typed after it appears.
+# The commands of packaging/harkimus.desktop.in (its entry's, then its actions': Finnish,
+# English), the installed game's path there replaced by the one tested here: each keeps the
+# window open at the end, with a note in the game's language below the picture, until a key is
+# typed after it appears.
 desktop_exec() {
-    grep '^Exec=' "$HERE/../../packaging/harkimus.desktop" | sed -n "${1}p" |
-        sed "s|^Exec=harkimus|'$BINARY'|"
+    grep '^Exec=' "$HERE/../../packaging/harkimus.desktop.in" | sed -n "${1}p" |
+        sed "s|^Exec=@HARKIMUS_GAME@|'$BINARY'|"
 }
 
 # The entry itself: a break at the framed title.
@@ -557,7 +558,7 @@ scenario_desktop_entry_waits_at_the_end() {
 # Its action in English: the story's end at the signpost, whose picture leaves only the last
 # row for the note; once the key has come, the prompt's line below the note scrolls the screen.
 scenario_desktop_action_in_english_waits_at_the_end() {
-    E2E_COMMAND=$(desktop_exec 2)
+    E2E_COMMAND=$(desktop_exec 3)
     [[ $E2E_COMMAND == *"--lang en"* ]] || fail "the desktop entry's action is not in English"
     e2e_start command
     wait_for "the banner" banner_shown
