@@ -3,9 +3,9 @@
 // the walkthrough to the signpost: on the touch screens by touch alone (DevTools' touch events
 // on the page's touch keys, and the system keyboard's text for a name), elsewhere by keys.
 import assert from 'node:assert/strict';
-import {describe, it} from 'node:test';
 
-import {golden, openGame, saveArtifact, screenText, settled, type, waitFor, waitForScreen}
+import {describe, golden, it, openGame, saveArtifact, screenText, settled, type, waitFor,
+        waitForScreen}
     from './browser.mjs';
 import {TO_SIGNPOST} from './walkthrough.mjs';
 
@@ -71,7 +71,8 @@ async function fitsInView(page, {width, height}) {
 
 describe('every screen', () => {
     for (const screen of SCREENS) {
-        it(`${screen.name}: the whole screen, no sideways scrolling, played to the signpost`, async () => {
+        it(`${screen.name}: the whole screen, no sideways scrolling, played to the signpost`,
+           {timeout: 60000}, async () => {
             const rig = await openGame({...screen, beforeLoad: recordShifts});
             try {
                 const {page, cdp} = rig;
@@ -113,7 +114,8 @@ describe('every screen', () => {
         });
     }
 
-    it('a tap on the screen ends a pause, and the break key is two taps away', async () => {
+    it('a tap on the screen ends a pause, and the break key is two taps away',
+       {timeout: 45000}, async () => {
         const rig = await openGame({...SCREENS.find((s) => s.width === 390), fast: false});
         try {
             const {page} = rig;
@@ -171,7 +173,7 @@ function reading(page, {width, height}) {
 describe('a phone held upright', () => {
     for (const screen of SCREENS.filter((s) => s.view === 'text' && s.width >= 360)) {
         it(`${screen.name}: the game as text to read at 14 px or more, a tap going on, the screen a tap away`,
-           async () => {
+           {timeout: 45000}, async () => {
             const rig = await openGame(screen);
             try {
                 const {page} = rig;

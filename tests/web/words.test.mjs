@@ -4,14 +4,13 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import {describe, it} from 'node:test';
 
-import {SITE} from './browser.mjs';
+import {describe, it, SITE} from './browser.mjs';
 import {WORDS} from '../../web/words.js';
 import {fill} from '../../web/tools/words.mjs';
 
 describe('the page\'s words', () => {
-    it('has the same entries, of the same kinds, in Finnish and English', () => {
+    it('has the same entries, of the same kinds, in Finnish and English', {timeout: 10000}, () => {
         const kinds = (table) => Object.fromEntries(Object.entries(table).map(([key, word]) => [key, typeof word]));
         assert.deepEqual(kinds(WORDS.en), kinds(WORDS.fi));
         for (const [language, table] of Object.entries(WORDS)) {
@@ -21,7 +20,7 @@ describe('the page\'s words', () => {
         }
     });
 
-    it('fills every kind of place, and refuses a word that is not there', () => {
+    it('fills every kind of place, and refuses a word that is not there', {timeout: 10000}, () => {
         const words = {fi: {a: 'yksi', b: 'kaksi <kbd>K</kbd>', bTitle: 'K'}, en: {a: 'one', b: 'two', bTitle: 'T'}};
         const cases = [
             ['<title data-w="a"></title>', '<title data-fi="yksi" data-en="one">yksi</title>'],
@@ -36,7 +35,7 @@ describe('the page\'s words', () => {
         assert.throws(() => fill('<p data-w="a">text</p>', words), /not on an empty element/);
     });
 
-    it('is in the built page in both languages', () => {
+    it('is in the built page in both languages', {timeout: 10000}, () => {
         const page = fs.readFileSync(path.join(SITE, 'index.html'), 'utf8');
         assert.doesNotMatch(page, /data-w/);
         for (const language of ['fi', 'en']) assert.ok(page.includes(WORDS[language].noScript), language);
