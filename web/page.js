@@ -608,9 +608,14 @@ async function start() {
     const moreContrast = matchMedia('(prefers-contrast: more), (forced-colors: active)');
     screen.setContrast(moreContrast.matches);
     moreContrast.addEventListener('change', () => screen.setContrast(moreContrast.matches));
+    // For the benchmarks: the first frame drawn, and the first with words in it.
     screen.ondraw = () => {
         if (!performance.getEntriesByName('harkimus-first-frame').length)
             performance.mark('harkimus-first-frame');
+        if (screen.cells.some((cell) => (cell & 0xff) !== 0x20 && (cell & 0xff) !== 0)) {
+            performance.mark('harkimus-first-words');
+            screen.ondraw = null;
+        }
     };
     const glyphTable = new Uint32Array(game.HEAPU32.buffer, game._harkimus_glyphs(), 256);
     glyphs = Array.from(glyphTable, (c) => String.fromCodePoint(c));

@@ -50,7 +50,7 @@ self.addEventListener('install', (event) => {
             }));
             for (const [file, response] of responses) await cache.put(new URL(file, scope()), response);
         } catch (error) {
-            await caches.delete(CACHE);
+            await drop(CACHE);
             throw error;  // the install fails: the version kept before stays in use
         }
         await self.skipWaiting();
@@ -69,7 +69,7 @@ async function prune() {
     }
     for (const [id] of pageVersions) if (!open.has(id)) pageVersions.delete(id);
     for (const name of await caches.keys()) {
-        if ((name.startsWith(PREFIX) || name === 'harkimus') && !inUse.has(name)) await caches.delete(name);
+        if ((name.startsWith(PREFIX) || name === 'harkimus') && !inUse.has(name)) await drop(name);
     }
 }
 
@@ -85,9 +85,22 @@ self.addEventListener('activate', (event) => {
     })());
 });
 
+// The caches of kept versions, each opened once (a page's every request looks in one), and
+// forgotten as it is dropped.
+const handles = new Map();
+
+async function drop(name) {
+    handles.delete(name);
+    return caches.delete(name);
+}
+
 // What the cache NAME holds for REQUEST, or nothing (no such cache).
 async function keptIn(name, request, options) {
-    return (await caches.has(name)) && await (await caches.open(name)).match(request, options);
+    if (!handles.has(name)) {
+        if (!(await caches.has(name))) return null;
+        handles.set(name, caches.open(name));
+    }
+    return (await handles.get(name)).match(request, options);
 }
 
 async function versionOf(clientId) {
@@ -127,7 +140,7 @@ self.addEventListener('message', (event) => {
     if (event.data !== 'failed to start' || !event.source) return;
     event.waitUntil((async () => {
         const version = await versionOf(event.source.id);
-        const dropped = version !== null && await caches.delete(version);
+        const dropped = version !== null && await drop(version);
         if (version === CACHE) await self.registration.unregister();
         event.ports[0]?.postMessage(dropped ? 'dropped' : 'kept nothing');
     })());

@@ -119,7 +119,7 @@ export function findChromium() {
     throw new Error('Chromium is not on PATH (Debian: apt-get install chromium; or set HARKIMUS_CHROMIUM)');
 }
 
-async function playwright() {
+export async function playwright() {
     try {
         return await import('playwright-core');
     } catch {

@@ -1,7 +1,7 @@
 // The site's server and the headers it sends: any address that names no file is answered 404 and
 // the server goes on; every answer carries the build's Content-Security-Policy, which allows
-// index.html's inline scripts (by their hashes) and nothing from elsewhere, and no other site
-// may frame the page. In the browser, the game plays under that policy with no violation.
+// index.html's inline scripts and style (by their hashes) and nothing from elsewhere, and no
+// other site may frame the page. In the browser, the game plays under that policy with no violation.
 import assert from 'node:assert/strict';
 import crypto from 'node:crypto';
 import fs from 'node:fs';
@@ -10,7 +10,7 @@ import path from 'node:path';
 
 import {describe, it, openGame, settled, SITE, type, waitFor} from './browser.mjs';
 import {serve} from '../../web/tools/serve.mjs';
-import {inlineScripts} from '../../web/tools/seal.mjs';
+import {inlineScripts, inlineStyles} from '../../web/tools/seal.mjs';
 
 // One request with its path as given, byte for byte (no URL parser tidies it first).
 function get(url, rawPath) {
@@ -54,15 +54,17 @@ describe('the server', () => {
         assert.match(page.body, /<canvas id="canvas"/);
     }));
 
-    it('sends the whole policy with every file: the page\'s inline scripts by hash, nothing else inline, '
-       + 'nothing from elsewhere, no framing', {timeout: 20000}, () => withServer(async (url) => {
+    it('sends the whole policy with every file: the page\'s inline scripts and style by hash, '
+       + 'nothing else inline, nothing from elsewhere, no framing', {timeout: 20000}, () => withServer(async (url) => {
         const page = await get(url, '/');
-        const hashes = inlineScripts(page.body)
-            .map((script) => `'sha256-${crypto.createHash('sha256').update(script).digest('base64')}'`);
-        assert.ok(hashes.length > 0, 'index.html has an inline script');
+        const hash = (body) => `'sha256-${crypto.createHash('sha256').update(body).digest('base64')}'`;
+        const scripts = inlineScripts(page.body).map(hash), styles = inlineStyles(page.body).map(hash);
+        assert.ok(scripts.length > 0, 'index.html has an inline script');
+        assert.ok(styles.length > 0, 'index.html has its stylesheet written in');
         const policy = {
             'default-src': ["'self'"],
-            'script-src': ["'self'", "'wasm-unsafe-eval'", ...hashes],
+            'script-src': ["'self'", "'wasm-unsafe-eval'", ...scripts],
+            'style-src': ["'self'", ...styles],
             'object-src': ["'none'"],
             'base-uri': ["'none'"],
             'form-action': ["'none'"],
