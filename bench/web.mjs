@@ -36,7 +36,7 @@ const FOR_INSTALLING = ['sw.js', 'manifest.webmanifest', 'icon-48.png'];
 
 function sizes() {
     console.log('== sizes (gzip -9)');
-    const loaded = ['index.html', 'harkimus.css', 'page.js', 'vga.js', 'palette.js', 'codes.js', 'harkimus.js', 'harkimus.wasm', 'vga8x16.bin'];
+    const loaded = ['index.html', 'page.js', 'vga.js', 'palette.js', 'codes.js', 'harkimus.js', 'harkimus.wasm', 'vga8x16.bin'];
     let raw = 0, packed = 0;
     for (const name of [...loaded, ...FOR_INSTALLING]) {
         const data = fs.readFileSync(path.join(SITE, name));
