@@ -1,6 +1,6 @@
 // The web front end's benchmarks, in Debian's headless Chromium on the built site: the size of
-// the wasm and of the page, the first frame after navigation and when the font's and the wasm's
-// requests start, the CPU the page uses while the game waits (against its targets: a key wait
+// the wasm and of the page, the first frame with the title's words after navigation on a first
+// and on a later visit and when the font's and the wasm's requests start, the CPU the page uses while the game waits (against its targets: a key wait
 // within 1.5 times an empty page, the blinking prompt's renderer under 1.2 % of a core), and the
 // time from a key to its echo on the canvas. Prints every figure.
 //
@@ -13,7 +13,7 @@ import zlib from 'node:zlib';
 
 import os from 'node:os';
 
-import {SITE, openSite, press, settled, type, waitFor} from '../tests/web/browser.mjs';
+import {SITE, findChromium, openSite, playwright, press, settled, type, waitFor} from '../tests/web/browser.mjs';
 import {serve} from '../web/tools/serve.mjs';
 
 const [loads = 20, idleSeconds = 10, keyCount = 500] = process.argv.slice(2).map(Number);
@@ -36,7 +36,7 @@ const FOR_INSTALLING = ['sw.js', 'manifest.webmanifest', 'icon-48.png'];
 
 function sizes() {
     console.log('== sizes (gzip -9)');
-    const loaded = ['index.html', 'harkimus.css', 'page.js', 'vga.js', 'palette.js', 'codes.js', 'harkimus.js', 'harkimus.wasm', 'vga8x16.bin'];
+    const loaded = ['index.html', 'page.js', 'vga.js', 'palette.js', 'codes.js', 'harkimus.js', 'harkimus.wasm', 'vga8x16.bin'];
     let raw = 0, packed = 0;
     for (const name of [...loaded, ...FOR_INSTALLING]) {
         const data = fs.readFileSync(path.join(SITE, name));
@@ -126,60 +126,94 @@ async function idleCpu(rig, what, seconds) {
 // --- The benchmarks ----------------------------------------------------------------------
 
 // The reference for the first frame: a page that paints its canvas from inline script, served
-// the same way, its first frame marked as the game's page marks its own.
+// the same way, its first frame marked as the game's page marks its first words.
 const REFERENCE = `<!doctype html>
 <html lang="en"><head><meta charset="utf-8"><title>An inline canvas</title></head>
 <body><canvas id="canvas" width="720" height="400"></canvas>
 <script>
 document.getElementById('canvas').getContext('2d', {alpha: false}).fillRect(0, 0, 720, 400);
-performance.mark('harkimus-first-frame');
+performance.mark('harkimus-first-words');
 </script></body></html>
 `;
 
+// Navigation start to the mark `name` in a new tab of `context` (and the tab, still open).
+async function markedLoad(context, url, name = 'harkimus-first-words') {
+    const page = await context.newPage();
+    await page.goto(url);
+    await page.waitForFunction((name) => performance.getEntriesByName(name).length > 0, name, {timeout: 20000});
+    const figures = await page.evaluate((name) => {
+        const started = (file) => performance.getEntriesByType('resource')
+            .find((r) => r.name.endsWith(file))?.startTime ?? NaN;
+        return {
+            words: performance.getEntriesByName(name)[0].startTime,
+            cleared: performance.getEntriesByName('harkimus-first-frame')[0]?.startTime ?? NaN,
+            load: performance.getEntriesByType('navigation')[0].loadEventEnd,
+            font: started('/vga8x16.bin'),
+            wasm: started('/harkimus.wasm'),
+        };
+    }, name);
+    return {page, ...figures};
+}
+
+// The first frame with the title's words in it, from the navigation's start: on a first visit
+// (a fresh browser context: nothing cached, no service worker) and on a later one (the same
+// context once the service worker has taken over), each against the inline canvas page's first
+// frame in the same conditions (its later visit: the same context, the page revalidated).
 async function firstFrame(count) {
-    console.log(`== first frame after navigation (${count} loads, a fresh page each)`);
-    const rig = await openSite();
+    console.log(`== the first frame with words after navigation (${count} first and later visits)`);
+    const {chromium} = await playwright();
+    const browser = await chromium.launch({
+        executablePath: findChromium(), headless: true, chromiumSandbox: process.getuid?.() !== 0,
+        args: ['--disable-gpu', '--no-first-run', '--disable-background-networking',
+               '--disable-component-update', '--disable-sync', '--disable-quic'],
+    });
+    const game = await serve(SITE, 0);
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'harkimus-reference-'));
     fs.writeFileSync(path.join(dir, 'index.html'), REFERENCE);
     const reference = await serve(dir, 0);
+    const figures = {first: [], later: [], inlineFirst: [], inlineLater: [], cleared: [], load: [], font: [], wasm: []};
     try {
-        const frames = [], loaded = [], font = [], wasm = [], inline = [];
         for (let i = 0; i < count; i++) {
-            // The reference page first, each time: both in the same conditions.
-            const plain = await rig.page.context().newPage();
-            await plain.goto(reference.url);
-            await plain.waitForFunction(() => performance.getEntriesByName('harkimus-first-frame').length > 0);
-            inline.push(await plain.evaluate(() => performance.getEntriesByName('harkimus-first-frame')[0].startTime));
+            // The reference first, each time: both in the same conditions.
+            const plain = await browser.newContext({viewport: {width: 1280, height: 720}});
+            const plainFirst = await markedLoad(plain, reference.url);
+            figures.inlineFirst.push(plainFirst.words);
+            await plainFirst.page.close();
+            const plainLater = await markedLoad(plain, reference.url);
+            figures.inlineLater.push(plainLater.words);
             await plain.close();
-            const page = await rig.page.context().newPage();
-            await page.goto(rig.url);
-            await page.waitForFunction(() => performance.getEntriesByName('harkimus-first-frame').length > 0);
-            const [frame, load, fontStart, wasmStart] = await page.evaluate(() => {
-                const started = (name) => performance.getEntriesByType('resource')
-                    .find((r) => r.name.endsWith(name))?.startTime ?? NaN;
-                return [performance.getEntriesByName('harkimus-first-frame')[0].startTime,
-                        performance.getEntriesByType('navigation')[0].loadEventEnd,
-                        started('/vga8x16.bin'), started('/harkimus.wasm')];
-            });
-            frames.push(frame);
-            loaded.push(load);
-            font.push(fontStart);
-            wasm.push(wasmStart);
-            await page.close();
+
+            const context = await browser.newContext({viewport: {width: 1280, height: 720}});
+            const first = await markedLoad(context, game.url);
+            figures.first.push(first.words);
+            for (const name of ['cleared', 'load', 'font', 'wasm']) figures[name].push(first[name]);
+            await first.page.waitForFunction(async () => navigator.serviceWorker.controller !== null &&
+                (await caches.keys()).some((name) => name.startsWith('harkimus-')), null, {timeout: 20000});
+            await first.page.close();
+            const later = await markedLoad(context, game.url);
+            figures.later.push(later.words);
+            await context.close();
         }
-        show('navigation start to the first frame drawn', quantiles(frames));
-        show('navigation start to the load event (for comparison)', quantiles(loaded));
-        show('navigation start to the font\'s request', quantiles(font));
-        show('navigation start to the wasm\'s request', quantiles(wasm));
-        show('navigation start to the first frame of a page that paints an inline canvas', quantiles(inline));
-        const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-        const ratio = median(frames) / median(inline);
-        console.log(`the first frame against the inline canvas page's, p50: ${ratio.toFixed(2)} times ` +
-                    `(target 2.5 at most): ${ratio <= 2.5 ? 'ok' : 'OVER'}`);
+        show('first visit: navigation start to the first words drawn', quantiles(figures.first));
+        show('first visit: navigation start to the first (cleared) frame', quantiles(figures.cleared));
+        show('first visit: navigation start to the load event', quantiles(figures.load));
+        show('first visit: navigation start to the font\'s request', quantiles(figures.font));
+        show('first visit: navigation start to the wasm\'s request', quantiles(figures.wasm));
+        show('first visit: the inline canvas page\'s first frame', quantiles(figures.inlineFirst));
+        show('later visit: navigation start to the first words drawn', quantiles(figures.later));
+        show('later visit: the inline canvas page\'s first frame', quantiles(figures.inlineLater));
+        const median = (values) => quantiles(values).p50;
+        for (const [visit, game, inline, target] of [['first', figures.first, figures.inlineFirst, 2.0],
+                                                       ['later', figures.later, figures.inlineLater, 1.5]]) {
+            const ratio = median(game) / median(inline);
+            console.log(`${visit} visit: the first words against the inline canvas page's frame, p50: ` +
+                        `${ratio.toFixed(2)} times (target ${target} at most): ${ratio <= target ? 'ok' : 'OVER'}`);
+        }
     } finally {
         reference.server.close();
+        game.server.close();
         fs.rmSync(dir, {recursive: true, force: true});
-        await rig.close();
+        await browser.close();
     }
 }
 
@@ -263,5 +297,5 @@ async function echo(count) {
 console.log(`chromium, playwright-core, site ${SITE}`);
 sizes();
 await firstFrame(loads);
-await idle(idleSeconds);
-await echo(keyCount);
+if (idleSeconds > 0) await idle(idleSeconds);
+if (keyCount > 0) await echo(keyCount);

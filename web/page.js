@@ -960,9 +960,14 @@ async function start() {
     const moreContrast = matchMedia('(prefers-contrast: more), (forced-colors: active)');
     screen.setContrast(moreContrast.matches);
     moreContrast.addEventListener('change', () => screen.setContrast(moreContrast.matches));
+    // For the benchmarks: the first frame drawn, and the first with words in it.
     screen.ondraw = () => {
         if (!performance.getEntriesByName('harkimus-first-frame').length)
             performance.mark('harkimus-first-frame');
+        if (screen.cells.some((cell) => (cell & 0xff) !== 0x20 && (cell & 0xff) !== 0)) {
+            performance.mark('harkimus-first-words');
+            screen.ondraw = null;
+        }
     };
     const glyphTable = new Uint32Array(game.HEAPU32.buffer, game._harkimus_glyphs(), 256);
     glyphs = Array.from(glyphTable, (c) => String.fromCodePoint(c));
@@ -982,10 +987,25 @@ async function start() {
     play();
 }
 
-start().then(keepForOffline, (error) => {
+start().then(keepForOffline, async (error) => {
     console.error(error);
     status.textContent = words().notLoaded(error.message);
+    if (await droppedVersion()) location.reload();
 }).catch((error) => console.warn('harkimus: no offline play:', error.message));
+
+// A version kept for offline play that does not start is dropped by the service worker (sw.js):
+// whether it was, so that loading again comes from the network or the version before. A page
+// the network answered has nothing to drop, so this loads again once at most.
+function droppedVersion() {
+    const worker = navigator.serviceWorker?.controller;
+    if (!worker) return false;
+    return new Promise((resolve) => {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = (e) => resolve(e.data === 'dropped');
+        setTimeout(() => resolve(false), 5000);
+        worker.postMessage('failed to start', [channel.port2]);
+    });
+}
 
 // Offline play: the service worker keeps this version of the site whole (sw.js), registered
 // once the game runs so that it does not compete with the game's own loading.

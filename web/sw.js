@@ -2,11 +2,14 @@
 // again without a network, and never from files of two versions (a new harkimus.js with an old
 // harkimus.wasm does not link).
 //
-// The build (web/tools/seal.mjs) writes the version's name and its files in below. Installing
-// fetches every file from the server into a cache of that version's own; one that does not
-// come (a server error, a dropped connection, no room to keep it) fails the install, and the
+// The build (web/tools/seal.mjs) writes the version's name and its files in below, each with the
+// SHA-256 of its content. Installing fetches every file from the server into a cache of that
+// version's own, and the browser checks each against its hash (Subresource Integrity): one that
+// does not come as it was built (a server error, a dropped connection, a file cut short or left
+// from another version by a cache on the way, no room to keep it) fails the install, and the
 // version kept before goes on being used. Once the set is complete the new version takes over,
-// and the caches of older ones go, but for one that an open page was loaded from.
+// and the caches of older ones go, but for one that an open page was loaded from. A page whose
+// version does not start all the same says so, and that version is dropped (see message).
 //
 // A page is answered from one version: its navigation from the newest complete one, and every
 // file it then asks for from the same (a page being loaded while a new version takes over
@@ -14,9 +17,12 @@
 // worker; so with no room to keep anything the site simply plays from the network.
 //
 // Events it uses, and where they are defined (Service Workers): install, activate and fetch,
-// clients.claim, clients.matchAll; the Cache API (caches, Cache.put, Cache.match).
+// message (from the page, with a port for the answer), clients.claim, clients.matchAll,
+// registration.unregister; the Cache API (caches, Cache.put, Cache.match); fetch's integrity
+// (Fetch, Subresource Integrity).
 const VERSION = '@VERSION@';
-const FILES = ['@FILES@'];
+// Each file, relative to the worker, and its content's hash as Subresource Integrity writes it.
+const FILES = {'@FILES@': '@INTEGRITY@'};
 
 const PREFIX = 'harkimus-';
 const CACHE = PREFIX + VERSION;
@@ -32,15 +38,19 @@ self.addEventListener('install', (event) => {
     event.waitUntil((async () => {
         const cache = await caches.open(CACHE);
         try {
-            // Every file fetched before any is kept, each checked with the server.
-            const responses = await Promise.all(FILES.map(async (file) => {
-                const response = await fetch(new URL(file, scope()), {cache: 'no-cache'});
+            // Every file fetched before any is kept, each checked with the server, and its whole
+            // body against its hash before the response is given.
+            const responses = await Promise.all(Object.entries(FILES).map(async ([file, integrity]) => {
+                const response = await fetch(new URL(file, scope()), {cache: 'no-cache', integrity})
+                    .catch((error) => {
+                        throw new Error(`${file}: not this version's, or did not come (${error.message})`);
+                    });
                 if (!response.ok) throw new Error(`${file}: ${response.status}`);
                 return [file, response];
             }));
             for (const [file, response] of responses) await cache.put(new URL(file, scope()), response);
         } catch (error) {
-            await caches.delete(CACHE);
+            await drop(CACHE);
             throw error;  // the install fails: the version kept before stays in use
         }
         await self.skipWaiting();
@@ -59,17 +69,38 @@ async function prune() {
     }
     for (const [id] of pageVersions) if (!open.has(id)) pageVersions.delete(id);
     for (const name of await caches.keys()) {
-        if ((name.startsWith(PREFIX) || name === 'harkimus') && !inUse.has(name)) await caches.delete(name);
+        if ((name.startsWith(PREFIX) || name === 'harkimus') && !inUse.has(name)) await drop(name);
     }
 }
 
+// A page this worker now controls that no version answered came from the network, which has
+// just given this version: it is this version's.
 self.addEventListener('activate', (event) => {
-    event.waitUntil(self.clients.claim().then(prune));
+    event.waitUntil((async () => {
+        await self.clients.claim();
+        for (const client of await self.clients.matchAll()) {
+            if (!(await versionOf(client.id))) await remember(client.id, CACHE);
+        }
+        await prune();
+    })());
 });
+
+// The caches of kept versions, each opened once (a page's every request looks in one), and
+// forgotten as it is dropped.
+const handles = new Map();
+
+async function drop(name) {
+    handles.delete(name);
+    return caches.delete(name);
+}
 
 // What the cache NAME holds for REQUEST, or nothing (no such cache).
 async function keptIn(name, request, options) {
-    return (await caches.has(name)) && await (await caches.open(name)).match(request, options);
+    if (!handles.has(name)) {
+        if (!(await caches.has(name))) return null;
+        handles.set(name, caches.open(name));
+    }
+    return (await handles.get(name)).match(request, options);
 }
 
 async function versionOf(clientId) {
@@ -83,6 +114,14 @@ async function versionOf(clientId) {
     }
 }
 
+// Once the page CLIENTID is listed as open, as prune sees pages (or has not been in ten
+// seconds: its navigation failed). clients.get can find a page before clients.matchAll does.
+async function opened(clientId) {
+    const listed = async () => (await self.clients.matchAll({includeUncontrolled: true})).some((c) => c.id === clientId);
+    for (let tries = 0; tries < 200 && !(await listed()); tries++)
+        await new Promise((resolve) => setTimeout(resolve, 50));
+}
+
 async function remember(clientId, version) {
     pageVersions.set(clientId, version);
     try {
@@ -91,6 +130,21 @@ async function remember(clientId, version) {
         // no room: this worker still knows
     }
 }
+
+// A page that did not start from the version it was answered from (its game does not compile,
+// say) says 'failed to start': that version is dropped, so that the page's next load comes from
+// the version before or from the network. Where it was this worker's own, the worker goes too,
+// and the page's next load installs the version anew, every file checked again. The answer,
+// 'dropped' or 'kept nothing', tells the page whether loading again can do better.
+self.addEventListener('message', (event) => {
+    if (event.data !== 'failed to start' || !event.source) return;
+    event.waitUntil((async () => {
+        const version = await versionOf(event.source.id);
+        const dropped = version !== null && await drop(version);
+        if (version === CACHE) await self.registration.unregister();
+        event.ports[0]?.postMessage(dropped ? 'dropped' : 'kept nothing');
+    })());
+});
 
 self.addEventListener('fetch', (event) => {
     const request = event.request;
@@ -103,7 +157,11 @@ self.addEventListener('fetch', (event) => {
         event.respondWith((async () => {
             const kept = await keptIn(CACHE, page, {ignoreSearch: true});
             if (!kept) return fetch(request);
-            if (event.resultingClientId) event.waitUntil(remember(event.resultingClientId, CACHE).then(prune));
+            // Older versions are looked at once this page is open: clients.matchAll lists a
+            // page only from then on, and would have it pruned before it was. (remember knows
+            // the page at once, for the files it asks for next.)
+            const id = event.resultingClientId;
+            if (id) event.waitUntil(remember(id, CACHE).then(() => opened(id)).then(prune));
             return kept;
         })());
         return;

@@ -88,12 +88,14 @@ export class VgaScreen {
         this.steady = false;  // no blinking at all: text stays on, the cursor shows steadily
         this.timer = 0;
         this.pending = false;
+        this.shown = false;
         this.ondraw = null;  // called after every draw with the time it drew for
     }
 
     // A new frame. It is drawn once the current task (the game's run to its next wait) is over,
     // so that a burst of frames is drawn once.
     show(cells, row, column, visible) {
+        this.shown = true;
         this.cells.set(cells);
         this.cursor = {row, column, visible};
         if (this.pending) return;
@@ -136,6 +138,9 @@ export class VgaScreen {
     }
 
     draw() {
+        // Until the first frame comes, the canvas shows what the page painted there (the
+        // title's first frame, index.html): a setting changed before it draws nothing.
+        if (!this.shown) return;
         clearTimeout(this.timer);
         this.timer = 0;
         const t = this.frozenAt ?? this.now();

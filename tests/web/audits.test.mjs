@@ -8,9 +8,9 @@ import fs from 'node:fs';
 import {createRequire} from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
-import {describe, it} from 'node:test';
 
-import {findChromium, openGame, saveArtifact, settled, SITE, type, waitFor} from './browser.mjs';
+import {closeOnFailure, describe, findChromium, it, openGame, saveArtifact, settled, SITE, type,
+        waitFor} from './browser.mjs';
 import {serve} from '../../web/tools/serve.mjs';
 import {TO_SIGNPOST} from './walkthrough.mjs';
 
@@ -29,6 +29,10 @@ async function lighthouseReport(profile) {
     const {server, url} = await serve(SITE, 0);
     const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'harkimus-lighthouse-'));
     let chrome;
+    const forget = closeOnFailure(async () => {
+        await chrome?.kill();
+        server.close();
+    });
     try {
         chrome = await launch({
             chromePath: findChromium(),
@@ -44,6 +48,7 @@ async function lighthouseReport(profile) {
         saveArtifact(`lighthouse-${profile}.json`, result.report);
         return result.lhr;
     } finally {
+        forget();
         await chrome?.kill();
         server.close();
         fs.rmSync(userDataDir, {recursive: true, force: true});
@@ -61,7 +66,8 @@ function failing(lhr) {
 
 describe('Lighthouse', () => {
     for (const profile of ['mobile', 'desktop']) {
-        it(`scores 100 in every category on the ${profile} profile, with no layout shift`, async () => {
+        it(`scores 100 in every category on the ${profile} profile, with no layout shift`,
+           {timeout: 240000}, async () => {
             // The performance score varies from run to run with the machine's load (its timings
             // are measured), so a report short of 100 is taken again, up to three in all, as
             // Lighthouse's own advice on variability has it; the other categories do not vary.
@@ -86,7 +92,7 @@ async function axeViolations(page) {
 }
 
 describe('axe-core', () => {
-    it('finds nothing on a phone in a game and at its end, in the game as text', async () => {
+    it('finds nothing on a phone in a game and at its end, in the game as text', {timeout: 60000}, async () => {
         const rig = await openGame({width: 390, height: 844, touch: true, scale: 3});
         try {
             await type(rig.cdp, 'xy');
@@ -103,7 +109,8 @@ describe('axe-core', () => {
         }
     });
 
-    it('finds nothing on a phone with a game taken up from the last visit, and its offer', async () => {
+    it('finds nothing on a phone with a game taken up from the last visit, and its offer', {timeout: 60000},
+       async () => {
         const rig = await openGame({width: 390, height: 844, touch: true, scale: 3});
         try {
             await type(rig.cdp, 'xy');
@@ -117,7 +124,8 @@ describe('axe-core', () => {
         }
     });
 
-    it('finds nothing on a desktop once the game has ended, in English', async () => {
+    it('finds nothing on a desktop once the game has ended, in English',
+       {timeout: 60000}, async () => {
         const rig = await openGame({locale: 'en-US'});
         try {
             await type(rig.cdp, ['x', 'y', ...TO_SIGNPOST, 'A\r'].join(''));

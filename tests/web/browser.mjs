@@ -3,9 +3,15 @@
 // Input.dispatchKeyEvent (key, code and text set, as a real keyboard gives them); the screen read
 // from #screen-text. Whatever is missing (the site, Chromium, playwright-core) fails with a line
 // that says how to get it.
+//
+// The browser tests fail fast: each is declared with this file's `it`, which wants its timeout,
+// and a test still running then fails with what it was doing (the last thing waited for). The
+// first failure in a file closes every browser still open and skips the file's other tests, so
+// that a fault costs seconds and names itself rather than holding the run until ctest gives up.
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import * as nodeTest from 'node:test';
 import {fileURLToPath} from 'node:url';
 
 import {serve} from '../../web/tools/serve.mjs';
@@ -16,6 +22,76 @@ const checkout = path.resolve(here, '../..');
 export const SITE = process.env.HARKIMUS_SITE ?? path.join(checkout, 'build-web/site');
 export const GOLDENS = process.env.HARKIMUS_GOLDENS ?? path.join(checkout, 'tests/goldens');
 export const ARTIFACTS = process.env.HARKIMUS_ARTIFACTS ?? path.join(checkout, 'build-web/tests/web-artifacts');
+
+export {describe, after, afterEach} from 'node:test';
+
+// What the running test is doing, for the message of a test that runs out of time.
+let doing = 'starting';
+// What to close should a test fail: every browser and server still open.
+const open = new Set();
+// The first failure in this file, which the tests after it are skipped for.
+let firstFailure = null;
+let exitHooked = false;
+
+async function closeAll() {
+    // Each gets a few seconds: a browser that does not close is ended with the process.
+    await Promise.all([...open].map((close) => Promise.race([
+        Promise.resolve().then(close).catch(() => {}),
+        new Promise((resolve) => setTimeout(resolve, 5000).unref()),
+    ])));
+    open.clear();
+}
+
+// Runs `body` as a step of the file's tests: skipped after a failure, failing once `timeout`
+// milliseconds have gone by, and closing what is open when it fails.
+async function guarded(name, timeout, t, body) {
+    if (firstFailure) {
+        t.skip?.(firstFailure);  // a hook has nothing to skip: it only does nothing
+        return;
+    }
+    if (!exitHooked) {
+        exitHooked = true;
+        // Once every test has ended, nothing that hangs keeps the file's process from ending.
+        nodeTest.after(() => {
+            if (firstFailure) setTimeout(() => process.exit(1), 5000).unref();
+        });
+    }
+    doing = 'starting';
+    let timer;
+    const expired = new Promise((resolve, reject) => {
+        timer = setTimeout(() => reject(new Error(`not done within ${timeout / 1000} s, ${doing}`)), timeout);
+    });
+    try {
+        await Promise.race([Promise.resolve().then(() => body(t)), expired]);
+    } catch (error) {
+        firstFailure = `skipped: "${name}" failed before`;
+        await closeAll();
+        throw error;
+    } finally {
+        clearTimeout(timer);
+    }
+}
+
+// node:test's it, before and beforeEach, with a timeout each (in milliseconds) that fits them.
+export function it(name, {timeout, ...options}, body) {
+    if (!(timeout > 0)) throw new Error(`${name}: a browser test names its timeout`);
+    nodeTest.it(name, options, (t) => guarded(name, timeout, t, body));
+}
+
+export function before(body, {timeout}) {
+    nodeTest.before((t) => guarded('before', timeout, t, body));
+}
+
+export function beforeEach(body, {timeout}) {
+    nodeTest.beforeEach((t) => guarded('beforeEach', timeout, t, body));
+}
+
+// Closed if a test fails before it closes itself (a browser of a test's own, say); returns
+// the function that forgets it again.
+export function closeOnFailure(close) {
+    open.add(close);
+    return () => open.delete(close);
+}
 
 // The golden screens shared with the in-process tests, as #screen-text holds them: the 25 rows
 // joined by line feeds.
@@ -43,7 +119,7 @@ export function findChromium() {
     throw new Error('Chromium is not on PATH (Debian: apt-get install chromium; or set HARKIMUS_CHROMIUM)');
 }
 
-async function playwright() {
+export async function playwright() {
     try {
         return await import('playwright-core');
     } catch {
@@ -66,9 +142,11 @@ export async function openSite({width = 1280, height = 720, reducedMotion = 'no-
     const {server, url} = await serve(site, 0, {before});
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'harkimus-chromium-'));
     let context;
+    doing = 'starting Chromium';
     try {
         context = await chromium.launchPersistentContext(profile, {
             executablePath,
+            timeout: 60000,
             headless: true,  // --headless
             // Chromium's sandbox cannot start as root; anyone else keeps it.
             chromiumSandbox: process.getuid?.() !== 0,
@@ -86,6 +164,9 @@ export async function openSite({width = 1280, height = 720, reducedMotion = 'no-
         fs.rmSync(profile, {recursive: true, force: true});
         throw error;
     }
+    // Page actions (a load, a click) wait this long at most.
+    context.setDefaultTimeout(30000);
+    doing = 'opening a page';
     const page = context.pages()[0] ?? await context.newPage();
     const errors = [];
     page.on('pageerror', (error) => errors.push(error.message));
@@ -95,17 +176,25 @@ export async function openSite({width = 1280, height = 720, reducedMotion = 'no-
         server.closeAllConnections();
     });
     let stopped = null;
+    let closed = null;
+    const close = async () => {
+        await context.close();
+        stopped ??= stopServer();
+        await stopped;
+        fs.rmSync(profile, {recursive: true, force: true});
+    };
+    const forget = closeOnFailure(() => (closed ??= close()));
+    doing = 'after opening the site';
     return {
         page, cdp, url, errors, profile, context,
         stopServer() {
             stopped ??= stopServer();
             return stopped;
         },
-        async close() {
-            await context.close();
-            stopped ??= stopServer();
-            await stopped;
-            fs.rmSync(profile, {recursive: true, force: true});
+        close() {
+            forget();
+            closed ??= close();
+            return closed;
         },
     };
 }
@@ -116,8 +205,10 @@ export async function openSite({width = 1280, height = 720, reducedMotion = 'no-
 export async function openGame({fast = true, beforeLoad, ...options} = {}) {
     const rig = await openSite(options);
     await beforeLoad?.(rig.page);
+    doing = 'loading the game';
     await rig.page.goto(rig.url);
     await rig.page.waitForFunction(() => window.harkimus?.running(), null, {timeout: 10000});
+    doing = 'after loading the game';
     if (fast) await fastTime(rig);
     return rig;
 }
@@ -135,9 +226,13 @@ export function screenText(page) {
 export async function waitFor(what, check, {timeout = 10000} = {}) {
     const end = Date.now() + timeout;
     let last;
+    doing = `waiting for ${what}`;
     for (;;) {
         last = await check();
-        if (last) return last;
+        if (last) {
+            doing = `after waiting for ${what}`;
+            return last;
+        }
         if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
         await new Promise((resolve) => setTimeout(resolve, 10));
     }

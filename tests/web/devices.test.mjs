@@ -3,9 +3,9 @@
 // the walkthrough to the signpost: on the touch screens by touch alone (DevTools' touch events
 // on the page's touch keys, and the system keyboard's text for a name), elsewhere by keys.
 import assert from 'node:assert/strict';
-import {describe, it} from 'node:test';
 
-import {golden, openGame, saveArtifact, screenText, settled, type, waitFor, waitForScreen}
+import {describe, golden, it, openGame, saveArtifact, screenText, settled, type, waitFor,
+        waitForScreen}
     from './browser.mjs';
 import {TO_SIGNPOST} from './walkthrough.mjs';
 
@@ -88,7 +88,8 @@ async function fitsInView(page, {width, height}) {
 
 describe('every screen', () => {
     for (const screen of SCREENS) {
-        it(`${screen.name}: the whole screen, no sideways scrolling, played to the signpost`, async () => {
+        it(`${screen.name}: the whole screen, no sideways scrolling, played to the signpost`,
+           {timeout: 60000}, async () => {
             const rig = await openGame({...screen, beforeLoad: recordShifts});
             try {
                 const {page, cdp} = rig;
@@ -144,7 +145,8 @@ describe('every screen', () => {
         });
     }
 
-    it('a tap on the screen ends a pause, and the break key is two taps away', async () => {
+    it('a tap on the screen ends a pause, and the break key is two taps away',
+       {timeout: 45000}, async () => {
         const rig = await openGame({...SCREENS.find((s) => s.width === 390), fast: false});
         try {
             const {page} = rig;
@@ -213,7 +215,7 @@ const UPRIGHT = [
 describe('a phone held upright', () => {
     for (const screen of UPRIGHT) {
         it(`${screen.name}: each scene from its first line, a sign of more below, one tap an option`,
-           async () => {
+           {timeout: 45000}, async () => {
             const rig = await openGame({...screen, beforeLoad: async (page) => {
                 if (screen.font) {
                     const cdp = await page.context().newCDPSession(page);
@@ -267,7 +269,7 @@ describe('a phone held upright', () => {
     }
 
     it('an on-screen keyboard taking half the height leaves the view upright and as text, the keys at the bottom',
-       async () => {
+       {timeout: 45000}, async () => {
         const screen = UPRIGHT[2];
         const rig = await openGame(screen);
         try {

@@ -5,11 +5,10 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import {describe, it} from 'node:test';
 import {fileURLToPath} from 'node:url';
 
-import {fastTime, golden, openSite, screenText, settled, type, waitFor,
-        waitForScreen} from './browser.mjs';
+import {describe, fastTime, golden, it, openSite, screenText, settled, type, waitFor, waitForScreen}
+    from './browser.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 
@@ -68,7 +67,8 @@ function status(page) {
 }
 
 describe('the game in English', () => {
-    it('walks the Finnish walkthrough\'s keys from the title to the signpost', async () => {
+    it('walks the Finnish walkthrough\'s keys from the title to the signpost',
+       {timeout: 60000}, async () => {
         const rig = await open('?lang=en');
         try {
             const {page, cdp} = rig;
@@ -95,7 +95,8 @@ describe('the game in English', () => {
         }
     });
 
-    it('is the language remembered on the page, and stays so for the next game', async () => {
+    it('is the language remembered on the page, and stays so for the next game',
+       {timeout: 45000}, async () => {
         const rig = await open('', {before: () => localStorage.setItem('harkimus.lang', 'en')});
         try {
             const {page, cdp} = rig;
@@ -115,7 +116,7 @@ describe('the game in English', () => {
         }
     });
 
-    it('gives way to the address, and Finnish stays the default', async () => {
+    it('gives way to the address, and Finnish stays the default', {timeout: 45000}, async () => {
         const rig = await open('?lang=fi', {before: () => localStorage.setItem('harkimus.lang', 'en')});
         try {
             await running(rig);
@@ -134,7 +135,8 @@ describe('the game in English', () => {
         }
     });
 
-    it('takes a language by its first subtag, and passes over one it does not speak', async () => {
+    it('takes a language by its first subtag, and passes over one it does not speak',
+       {timeout: 60000}, async () => {
         for (const {search, stored, expected} of [
             {search: '?lang=EN', expected: 'title_en'},
             {search: '?lang=en-GB', expected: 'title_en'},

@@ -2,10 +2,10 @@
 // walkthrough to the signpost and to the exit credits, step by step and all typed ahead; the end
 // by the break key with the picture kept; playing again.
 import assert from 'node:assert/strict';
-import {after, before, describe, it} from 'node:test';
 
-import {CTRL, golden, openGame, press, saveArtifact, screenText, settled, type, waitFor,
-        waitForScreen} from './browser.mjs';
+import {after, before, CTRL, describe, golden, it, openGame, press, saveArtifact, screenText,
+        settled, type, waitFor, waitForScreen}
+    from './browser.mjs';
 import {TO_SIGNPOST} from './walkthrough.mjs';
 
 async function ended(page) {
@@ -21,12 +21,12 @@ describe('a whole game in the browser', () => {
     let rig;
     before(async () => {
         rig = await openGame();
-    });
+    }, {timeout: 45000});
     after(async () => {
         await rig?.close();
     });
 
-    it('walks step by step from the title to the signpost', async () => {
+    it('walks step by step from the title to the signpost', {timeout: 60000}, async () => {
         const {page, cdp} = rig;
         await settled(page);
         assert.equal(await screenText(page), golden('title'));
@@ -49,7 +49,8 @@ describe('a whole game in the browser', () => {
         assert.deepEqual(rig.errors, []);
     });
 
-    it('plays again and quits through the exit credits, which wait for a key', async () => {
+    it('plays again and quits through the exit credits, which wait for a key',
+       {timeout: 45000}, async () => {
         const {page, cdp} = rig;
         await page.click('#again');
         await settled(page);
@@ -66,7 +67,8 @@ describe('a whole game in the browser', () => {
 });
 
 describe('typing ahead', () => {
-    it('takes every key typed during the title in turn, to the signpost', async () => {
+    it('takes every key typed during the title in turn, to the signpost',
+       {timeout: 60000}, async () => {
         const rig = await openGame();
         try {
             // All of it at once, while the title's first pause runs.
@@ -79,7 +81,8 @@ describe('typing ahead', () => {
 });
 
 describe('the break key', () => {
-    it('Ctrl+Pause ends the game at once and leaves its last picture', async () => {
+    it('Ctrl+Pause ends the game at once and leaves its last picture',
+       {timeout: 45000}, async () => {
         const rig = await openGame();
         try {
             const {page, cdp} = rig;
@@ -97,7 +100,7 @@ describe('the break key', () => {
         }
     });
 
-    it('the page\'s break button does the same in a pause', async () => {
+    it('the page\'s break button does the same in a pause', {timeout: 45000}, async () => {
         const rig = await openGame({fast: false});
         try {
             const {page} = rig;

@@ -2,9 +2,9 @@
 // modifier alone ending a pause, the break key, keys kept from the browser, text that comes
 // without keys, and any paste or storm of keys leaving a page that still answers.
 import assert from 'node:assert/strict';
-import {after, before, beforeEach, describe, it} from 'node:test';
 
-import {ALT, CTRL, SHIFT, openGame, paste, press, screenText, settled, type, waitFor}
+import {after, ALT, before, beforeEach, CTRL, describe, it, openGame, paste, press, screenText,
+        settled, SHIFT, type, waitFor}
     from './browser.mjs';
 
 // The row of the prompt the game waits at: the last row that starts with "COMMAND [".
@@ -28,22 +28,24 @@ describe('typing at a prompt', () => {
         rig = await openGame();
         await type(rig.cdp, 'xy');  // the title's and the credits' keys: the home prompt
         await settled(rig.page);
-    });
+    }, {timeout: 45000});
     after(async () => {
         await rig?.close();
     });
     beforeEach(async () => {
         await press(rig.cdp, 'Escape');  // an empty line for each case
         await settled(rig.page);
-    });
+    }, {timeout: 20000});
 
-    it('echoes ä ö å Ä Ö Å as typed, and "?" for what code page 437 lacks', async () => {
+    it('echoes ä ö å Ä Ö Å as typed, and "?" for what code page 437 lacks',
+       {timeout: 30000}, async () => {
         await type(rig.cdp, 'äöåÄÖÅ€');
         await settled(rig.page);
         assert.equal(await promptRow(rig.page), 'COMMAND [A,X]? äöåÄÖÅ?');
     });
 
-    it('erases with Backspace and Left arrow, and the whole line with Esc', async () => {
+    it('erases with Backspace and Left arrow, and the whole line with Esc',
+       {timeout: 30000}, async () => {
         const {page, cdp} = rig;
         await type(cdp, 'abcd');
         await press(cdp, 'Backspace');
@@ -55,7 +57,8 @@ describe('typing at a prompt', () => {
         assert.equal(await promptRow(page), 'COMMAND [A,X]?');
     });
 
-    it('keeps the keys the game takes from the browser, and leaves it its own', async () => {
+    it('keeps the keys the game takes from the browser, and leaves it its own',
+       {timeout: 30000}, async () => {
         const {page, cdp} = rig;
         await page.evaluate(() => {
             window.kept = [];
@@ -75,7 +78,8 @@ describe('typing at a prompt', () => {
         assert.equal(await page.evaluate(() => document.activeElement.id), 'keys');
     });
 
-    it('takes text that comes without a keydown, under a paste\'s rules', async () => {
+    it('takes text that comes without a keydown, under a paste\'s rules',
+       {timeout: 30000}, async () => {
         const {page, cdp} = rig;
         await cdp.send('Input.insertText', {text: 'Äx'});
         await paste(page, 'ö\u001b\u001c\b');  // Esc, Ctrl-\ and Backspace do nothing
@@ -86,7 +90,7 @@ describe('typing at a prompt', () => {
     });
 
     it('takes a lone surrogate in a paste as one character it cannot type, and the next whole',
-       async () => {
+       {timeout: 30000}, async () => {
         const {page} = rig;
         const before = (await screenText(page)).split('\n').filter((r) => r === 'COMMAND [A,X]? X?');
         await paste(page, 'X\udc00\r');
@@ -97,7 +101,7 @@ describe('typing at a prompt', () => {
         assert.equal(await promptRow(page), 'COMMAND [A,X]?');
     });
 
-    it('holds a line of 255 characters at most, whatever is pasted', async () => {
+    it('holds a line of 255 characters at most, whatever is pasted', {timeout: 45000}, async () => {
         const {page} = rig;
         // 3 MB: far more than the type-ahead queue holds.
         const pasted = await paste(page, 'k'.repeat(3_000_000));
@@ -106,7 +110,8 @@ describe('typing at a prompt', () => {
         assert.ok(pasted < 1000, `the paste took ${pasted} ms`);
     });
 
-    it('keeps answering after a storm of keys and pastes of every kind', async () => {
+    it('keeps answering after a storm of keys and pastes of every kind',
+       {timeout: 45000}, async () => {
         const {page, cdp} = rig;
         const keys = ['a', 'ä', 'z', '5', ' ', 'Backspace', 'Tab', 'ArrowLeft', 'ArrowUp', 'Home',
                       'End', 'Delete', 'F1', 'F12', 'Escape', 'Shift', 'Control', 'Alt', '€'];
@@ -146,7 +151,7 @@ describe('leaving the game by keyboard', () => {
         rig = await openGame();
         await type(rig.cdp, 'xy');
         await settled(rig.page);
-    });
+    }, {timeout: 45000});
     after(async () => {
         await rig?.close();
     });
@@ -164,7 +169,7 @@ describe('leaving the game by keyboard', () => {
         {keys: ['Escape', 'Shift+Escape', 'Tab'], focus: 'keys'},
     ];
     for (const {keys, focus} of cases) {
-        it(`${keys.join(', ')}: the focus on #${focus}`, async () => {
+        it(`${keys.join(', ')}: the focus on #${focus}`, {timeout: 30000}, async () => {
             const {page, cdp} = rig;
             await page.focus('#keys');
             await press(cdp, 'b');  // nothing pending from the case before
@@ -179,7 +184,8 @@ describe('leaving the game by keyboard', () => {
         });
     }
 
-    it('says so when the keys leave the game, and reaches the language switch', async () => {
+    it('says so when the keys leave the game, and reaches the language switch',
+       {timeout: 45000}, async () => {
         const {page, cdp} = rig;
         await page.focus('#keys');
         await type(cdp, 'ab');
@@ -203,7 +209,7 @@ describe('leaving the game by keyboard', () => {
 });
 
 describe('keys that act at once', () => {
-    it('a modifier alone ends a pause', async () => {
+    it('a modifier alone ends a pause', {timeout: 45000}, async () => {
         const rig = await openGame({fast: false});
         try {
             const {page, cdp} = rig;
@@ -231,7 +237,7 @@ describe('keys that act at once', () => {
                                           modifierAltGraph: true, bubbles: true, cancelable: true}))),
     };
     for (const [name, breakKey] of Object.entries(breaks)) {
-        it(`${name} is the break key too`, async () => {
+        it(`${name} is the break key too`, {timeout: 45000}, async () => {
             const rig = await openGame();
             try {
                 await type(rig.cdp, 'xy');

@@ -4,9 +4,8 @@
 // text that is damaged or from another version is dropped with a word; storage that refuses
 // to keep anything changes nothing for the player.
 import assert from 'node:assert/strict';
-import {after, before, describe, it} from 'node:test';
 
-import {fastTime, golden, openGame, openSite, press, CTRL, screenText, settled, type, waitFor,
+import {after, before, describe, it, fastTime, golden, openGame, openSite, press, CTRL, screenText, settled, type, waitFor,
         waitForScreen} from './browser.mjs';
 import {TO_SIGNPOST} from './walkthrough.mjs';
 
@@ -50,12 +49,12 @@ describe('the game kept across visits', () => {
     let rig;
     before(async () => {
         rig = await openGame();
-    });
+    }, {timeout: 60000});
     after(async () => {
         await rig?.close();
     });
 
-    it('goes on after a reload from the last prompt, as it was, and plays on the same', async () => {
+    it('goes on after a reload from the last prompt, as it was, and plays on the same', {timeout: 60000}, async () => {
         const {page, cdp} = rig;
         await settled(page);
         assert.equal(await kept(page), null, 'nothing is kept before the first prompt');
@@ -77,7 +76,7 @@ describe('the game kept across visits', () => {
         assert.deepEqual(rig.errors, []);
     });
 
-    it('goes on in a tab opened again after its tab was closed, to the end of the game', async () => {
+    it('goes on in a tab opened again after its tab was closed, to the end of the game', {timeout: 60000}, async () => {
         const before = await seen(rig.page);
         const second = await rig.context.newPage();
         second.on('pageerror', (error) => rig.errors.push(error.message));
@@ -102,7 +101,7 @@ describe('the game kept across visits', () => {
         assert.deepEqual(rig.errors, []);
     });
 
-    it('starts a new game from the title at a tap, and forgets the old one', async () => {
+    it('starts a new game from the title at a tap, and forgets the old one', {timeout: 60000}, async () => {
         const {page, cdp} = rig;
         await type(cdp, TO_BANK);
         await settled(page);
@@ -118,7 +117,7 @@ describe('the game kept across visits', () => {
         assert.deepEqual(rig.errors, []);
     });
 
-    it('forgets a game broken off, or quit through the exit credits', async () => {
+    it('forgets a game broken off, or quit through the exit credits', {timeout: 60000}, async () => {
         for (const quit of [
             () => press(rig.cdp, 'Pause', {modifiers: CTRL}),
             () => type(rig.cdp, 'X\r '),
@@ -147,7 +146,7 @@ describe('a kept game the game cannot take up', () => {
         await settled(rig.page);
         english = await rig.page.evaluate(() => localStorage.getItem('harkimus.game.en'));
         assert.ok(english);
-    });
+    }, {timeout: 60000});
     after(async () => {
         await rig?.close();
     });
@@ -162,7 +161,7 @@ describe('a kept game the game cannot take up', () => {
         ['another language\'s story', (s) => s, 'Tallennettu peli oli pelin toisesta versiosta, joten peli alkaa alusta.'],
     ];
     for (const [what, make, word] of cases) {
-        it(`drops one ${what}, says so and starts from the title`, async () => {
+        it(`drops one ${what}, says so and starts from the title`, {timeout: 60000}, async () => {
             const {page} = rig;
             await page.evaluate(([key, text]) => localStorage.setItem(key, text), [KEY, make(english)]);
             await page.goto(`${rig.url}?lang=fi`);
@@ -195,12 +194,12 @@ describe('storage that keeps nothing', () => {
                 Storage.prototype.setItem = full;
             }),
         });
-    });
+    }, {timeout: 60000});
     after(async () => {
         await rig?.close();
     });
 
-    it('leaves the game as it is without it, and a reload starts from the title', async () => {
+    it('leaves the game as it is without it, and a reload starts from the title', {timeout: 60000}, async () => {
         const {page, cdp} = rig;
         await type(cdp, TO_BANK);
         await settled(page);
@@ -216,12 +215,12 @@ describe('the text view of a phone', () => {
     let rig;
     before(async () => {
         rig = await openGame({width: 360, height: 800, touch: true, scale: 2});
-    });
+    }, {timeout: 60000});
     after(async () => {
         await rig?.close();
     });
 
-    it('shows the game taken up as it was', async () => {
+    it('shows the game taken up as it was', {timeout: 60000}, async () => {
         const {page, cdp} = rig;
         assert.equal(await page.evaluate(() => document.documentElement.dataset.view), 'text');
         await type(cdp, TO_BANK);

@@ -5,9 +5,9 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import {after, before, describe, it} from 'node:test';
 
-import {SITE, fastTime, golden, openGame, openSite, saveArtifact, screenText, settled, type, waitFor}
+import {after, before, describe, fastTime, golden, it, openGame, openSite, saveArtifact, screenText,
+        settled, SITE, type, waitFor}
     from './browser.mjs';
 import {TO_SIGNPOST} from './walkthrough.mjs';
 
@@ -53,12 +53,12 @@ describe('the title screen on the canvas', () => {
     before(async () => {
         rig = await openGame();
         await settled(rig.page);
-    });
+    }, {timeout: 45000});
     after(async () => {
         await rig?.close();
     });
 
-    it('draws the font in the palette, with the blink frozen', async () => {
+    it('draws the font in the palette, with the blink frozen', {timeout: 30000}, async () => {
         const {page} = rig;
         assert.equal(await screenText(page), golden('title'));
         // "H" of "Harkimus" in light green, the frame's "/" in light magenta, a blank in black.
@@ -68,7 +68,8 @@ describe('the title screen on the canvas', () => {
         saveArtifact('title.png', await page.screenshot());
     });
 
-    it('holds the screen as text, and the live region has had its lines', async () => {
+    it('holds the screen as text, and the live region has had its lines',
+       {timeout: 30000}, async () => {
         const {page} = rig;
         const text = await screenText(page);
         assert.equal(text.split('\n').length, 25);
@@ -79,13 +80,14 @@ describe('the title screen on the canvas', () => {
         assert.equal(announced.filter((line) => line === 'Lämäise vaikka <ENTeR>').length, 1);
     });
 
-    it('draws nothing while nothing blinks and no cursor shows', async () => {
+    it('draws nothing while nothing blinks and no cursor shows', {timeout: 30000}, async () => {
         const {page} = rig;
         await page.evaluate(() => window.harkimus.screen.freeze(null));
         assert.equal(await page.evaluate(() => window.harkimus.screen.timer), 0);
     });
 
-    it('shows when the game has not got the keys, and a click gives them back', async () => {
+    it('shows when the game has not got the keys, and a click gives them back',
+       {timeout: 30000}, async () => {
         const {page} = rig;
         const notice = () => page.evaluate(
             () => getComputedStyle(document.getElementById('focus-notice')).display !== 'none');
@@ -122,7 +124,7 @@ describe('the VGA screen', () => {
             cells[83] = 0x20 | 0xf4 << 8;  // a blinking blank: nothing to blink
             window.testScreen.show(cells, 2, 5, true);  // the cursor on a blank
         });
-    });
+    }, {timeout: 45000});
     after(async () => {
         await rig?.close();
     });
@@ -130,12 +132,12 @@ describe('the VGA screen', () => {
     const at = (row, column) => cellOnCanvas(rig.page, {global: 'testCanvas'}, row, column);
     const freeze = (frames) => rig.page.evaluate((ms) => window.testScreen.freeze(ms), frames * 1000 / 70 + 1);
 
-    it('draws the 16 colours of the palette', async () => {
+    it('draws the 16 colours of the palette', {timeout: 30000}, async () => {
         await freeze(0);
         for (let c = 0; c < 16; c++) assert.deepEqual(await at(1, c + 1), expectedCell(0xdb, c, 0), `colour ${c}`);
     });
 
-    it('repeats the eighth column in the ninth for C0-DF only', async () => {
+    it('repeats the eighth column in the ninth for C0-DF only', {timeout: 30000}, async () => {
         await freeze(0);
         assert.deepEqual(await at(2, 2), expectedCell(0xc4, 14, 0));
         assert.deepEqual(await at(2, 3), expectedCell(0xb3, 14, 0));
@@ -143,7 +145,8 @@ describe('the VGA screen', () => {
         assert.ok((await at(2, 3)).every((row) => row[8] === 0));
     });
 
-    it('blinks text 16 frames on and 16 off, and the cursor 8 and 8, on scan lines 13-14', async () => {
+    it('blinks text 16 frames on and 16 off, and the cursor 8 and 8, on scan lines 13-14',
+       {timeout: 30000}, async () => {
         const blank = expectedCell(0x20, 7, 0);
         await freeze(0);
         assert.deepEqual(await at(2, 1), expectedCell(0x41, 12, 1));
@@ -158,7 +161,7 @@ describe('the VGA screen', () => {
         assert.deepEqual(await at(2, 1), expectedCell(0x41, 12, 1));
     });
 
-    it('redraws only the cells that a blink edge changes', async () => {
+    it('redraws only the cells that a blink edge changes', {timeout: 30000}, async () => {
         const painted = await rig.page.evaluate(() => {
             const screen = window.testScreen;
             screen.freeze(1);
@@ -179,7 +182,8 @@ describe('the VGA screen', () => {
 });
 
 describe('the page', () => {
-    it('reads a rule of dashes as one separator, in the screen\'s text and in the live region', async () => {
+    it('reads a rule of dashes as one separator, in the screen\'s text and in the live region',
+       {timeout: 45000}, async () => {
         const rig = await openGame();
         try {
             const {page, cdp} = rig;
@@ -202,7 +206,7 @@ describe('the page', () => {
     });
 
     it('announces no line without a letter or digit: a frame once, a separator never twice in a row, '
-       + 'each line in its language', async () => {
+       + 'each line in its language', {timeout: 45000}, async () => {
         const rig = await openGame();
         try {
             const {page, cdp} = rig;
@@ -241,7 +245,7 @@ describe('the page', () => {
     });
 
     it('tells a screen reader what a touch screen does: the notice read, "Tap", the story named after the input, '
-       + 'its text there once', async () => {
+       + 'its text there once', {timeout: 45000}, async () => {
         const rig = await openGame({width: 390, height: 844, touch: true, scale: 3});
         try {
             const {page, cdp} = rig;
@@ -270,7 +274,7 @@ describe('the page', () => {
     });
 
     it('lays the screen\'s rows as text over the VGA screen, each word where it shows, for a reader exploring by touch',
-       async () => {
+       {timeout: 45000}, async () => {
         const rig = await openGame({width: 768, height: 1024, touch: true, scale: 2});
         try {
             const {page} = rig;
@@ -295,7 +299,8 @@ describe('the page', () => {
         }
     });
 
-    it('speaks the browser\'s language, switches with the game, and remembers the choice', async () => {
+    it('speaks the browser\'s language, switches with the game, and remembers the choice',
+       {timeout: 45000}, async () => {
         const rig = await openGame({locale: 'en-GB'});
         try {
             const {page} = rig;
@@ -335,7 +340,8 @@ describe('the page', () => {
         }
     });
 
-    it('takes the first of the browser\'s preferred languages that the game speaks, else Finnish', async () => {
+    it('takes the first of the browser\'s preferred languages that the game speaks, else Finnish',
+       {timeout: 45000}, async () => {
         // As LANGUAGE's list on a terminal: one the game does not speak is passed over.
         for (const {languages, expected} of [
             {languages: ['sv-SE', 'en-GB', 'fi'], expected: 'en'},
@@ -356,7 +362,8 @@ describe('the page', () => {
         }
     });
 
-    it('fills its room by whole multiples of its pixels where little is lost, else as it fits', async () => {
+    it('fills its room by whole multiples of its pixels where little is lost, else as it fits',
+       {timeout: 45000}, async () => {
         // The room is the viewport less 16 pixels of margins across and 120 down (the header, the
         // bar and the gaps), and less a scroll bar's gutter where there is one.
         for (const {width, height, scale = 1, touch = false, expected} of [
@@ -390,7 +397,7 @@ describe('the page', () => {
     });
 
     it('is no smaller in device pixels when zoomed, and smoothed below one device pixel a pixel',
-       async () => {
+       {timeout: 45000}, async () => {
         // Zoom as the browser does it: the viewport divided by the zoom, the device pixels to a
         // CSS pixel multiplied by it.
         const drawn = async ({width, height, scale, chooseScreen = false}) => {
@@ -429,7 +436,7 @@ describe('the page', () => {
     });
 
     it('gives a dark colour a brighter form where more contrast or forced colours are asked for',
-       async () => {
+       {timeout: 45000}, async () => {
         // The ink of the briefing's warning, dark red on black (2.7:1 as the VGA has it).
         const ink = async (feature) => {
             const rig = await openSite();
@@ -465,7 +472,7 @@ describe('the page', () => {
         }
     });
 
-    it('blinks nothing for those who ask for reduced motion', async () => {
+    it('blinks nothing for those who ask for reduced motion', {timeout: 45000}, async () => {
         const rig = await openGame({reducedMotion: 'reduce'});
         try {
             await type(rig.cdp, 'xy');
@@ -488,7 +495,7 @@ describe('the page', () => {
         }
     });
 
-    it('holds the game while the tab is hidden', async () => {
+    it('holds the game while the tab is hidden', {timeout: 45000}, async () => {
         const rig = await openGame({fast: false});
         try {
             const {page} = rig;

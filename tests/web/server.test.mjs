@@ -1,17 +1,16 @@
 // The site's server and the headers it sends: any address that names no file is answered 404 and
 // the server goes on; every answer carries the build's Content-Security-Policy, which allows
-// index.html's inline scripts (by their hashes) and nothing from elsewhere, and no other site
-// may frame the page. In the browser, the game plays under that policy with no violation.
+// index.html's inline scripts and style (by their hashes) and nothing from elsewhere, and no
+// other site may frame the page. In the browser, the game plays under that policy with no violation.
 import assert from 'node:assert/strict';
 import crypto from 'node:crypto';
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
-import {describe, it} from 'node:test';
 
-import {openGame, settled, SITE, type, waitFor} from './browser.mjs';
+import {describe, it, openGame, settled, SITE, type, waitFor} from './browser.mjs';
 import {serve} from '../../web/tools/serve.mjs';
-import {inlineScripts} from '../../web/tools/seal.mjs';
+import {inlineScripts, inlineStyles} from '../../web/tools/seal.mjs';
 
 // One request with its path as given, byte for byte (no URL parser tidies it first).
 function get(url, rawPath) {
@@ -39,7 +38,8 @@ async function withServer(body) {
 }
 
 describe('the server', () => {
-    it('answers every bad address 404 and goes on serving', () => withServer(async (url) => {
+    it('answers every bad address 404 and goes on serving',
+       {timeout: 20000}, () => withServer(async (url) => {
         const bad = [
             '/%00', '/index.html%00', '/%00.html', '/%', '/%E0%A4%A', '/%ff',
             '/..%2f..%2fetc%2fpasswd', '/../../etc/passwd', '/licences/', '/_headers',
@@ -54,36 +54,42 @@ describe('the server', () => {
         assert.match(page.body, /<canvas id="canvas"/);
     }));
 
-    it('sends a policy that allows the page\'s inline scripts by hash, and no framing', () =>
-        withServer(async (url) => {
-            for (const file of ['/', '/harkimus.js', '/harkimus.wasm']) {
-                const {headers, body} = await get(url, file);
-                const policy = headers['content-security-policy'] ?? '';
-                const directives = Object.fromEntries(policy.split(/\s*;\s*/).map((d) => {
-                    const [name, ...values] = d.split(/\s+/);
-                    return [name, values];
-                }));
-                assert.deepEqual(directives['default-src'], ["'self'"], file);
-                assert.deepEqual(directives['frame-ancestors'], ["'none'"], file);
-                assert.equal(headers['x-frame-options'], 'DENY', file);
-                if (file !== '/') continue;
-                const scripts = inlineScripts(body);
-                assert.ok(scripts.length > 0, 'index.html has an inline script');
-                for (const script of scripts) {
-                    const hash = crypto.createHash('sha256').update(script).digest('base64');
-                    assert.ok(directives['script-src'].includes(`'sha256-${hash}'`),
-                              `the inline script's hash is allowed: ${policy}`);
-                }
-                assert.ok(!directives['script-src'].includes("'unsafe-inline'"));
-            }
-            // The headers a host is told to send are the ones served.
-            assert.match(fs.readFileSync(path.join(SITE, '_headers'), 'utf8'),
-                         /^ {2}Content-Security-Policy: default-src 'self';/m);
+    it('sends the whole policy with every file: the page\'s inline scripts and style by hash, '
+       + 'nothing else inline, nothing from elsewhere, no framing', {timeout: 20000}, () => withServer(async (url) => {
+        const page = await get(url, '/');
+        const hash = (body) => `'sha256-${crypto.createHash('sha256').update(body).digest('base64')}'`;
+        const scripts = inlineScripts(page.body).map(hash), styles = inlineStyles(page.body).map(hash);
+        assert.ok(scripts.length > 0, 'index.html has an inline script');
+        assert.ok(styles.length > 0, 'index.html has its stylesheet written in');
+        const policy = {
+            'default-src': ["'self'"],
+            'script-src': ["'self'", "'wasm-unsafe-eval'", ...scripts],
+            'style-src': ["'self'", ...styles],
+            'object-src': ["'none'"],
+            'base-uri': ["'none'"],
+            'form-action': ["'none'"],
+            'frame-ancestors': ["'none'"],
+        };
+        const directives = (header) => Object.fromEntries((header ?? '').split(/\s*;\s*/).map((directive) => {
+            const [name, ...values] = directive.split(/\s+/);
+            return [name, values];
         }));
+        for (const file of ['/', '/harkimus.js', '/harkimus.wasm', '/sw.js', '/vga8x16.bin']) {
+            const {headers} = await get(url, file);
+            assert.deepEqual(directives(headers['content-security-policy']), policy, file);
+            assert.equal(headers['x-frame-options'], 'DENY', file);
+            assert.equal(headers['x-content-type-options'], 'nosniff', file);
+            assert.equal(headers['referrer-policy'], 'no-referrer', file);
+        }
+        // The headers a host is told to send are the ones served.
+        const told = /^ {2}Content-Security-Policy: (.*)$/m.exec(fs.readFileSync(path.join(SITE, '_headers'), 'utf8'));
+        assert.deepEqual(directives(told?.[1]), policy, '_headers');
+    }));
 });
 
 describe('the page under its policy', () => {
-    it('plays with no violation, and cannot be framed by another site', async () => {
+    it('plays with no violation, and cannot be framed by another site',
+       {timeout: 45000}, async () => {
         const rig = await openGame({
             fast: false,
             beforeLoad: (page) => page.addInitScript(() => {

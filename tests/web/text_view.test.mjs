@@ -2,9 +2,8 @@
 // pictures and tables kept whole, the story so far kept above, the screen reader told the
 // commands, and the page's own controls around it (the text size, the focus, the questions).
 import assert from 'node:assert/strict';
-import {describe, it} from 'node:test';
 
-import {SHIFT, openGame, press, settled, type, waitFor} from './browser.mjs';
+import {describe, it, SHIFT, openGame, press, settled, type, waitFor} from './browser.mjs';
 import {TO_SIGNPOST} from './walkthrough.mjs';
 
 const PHONE = {width: 320, height: 568, touch: true, scale: 2};
@@ -58,7 +57,7 @@ describe('the game as text', () => {
     for (const lang of ['fi', 'en']) {
         for (const width of [320, 412]) {
             it(`${lang}, ${width} px: prose flows, the frame, the credits, the card and the sign keep their rows`,
-               async () => {
+               {timeout: 60000}, async () => {
                 const rig = await playToEnd({...PHONE, width}, lang);
                 try {
                     const seen = await layout(rig.page);
@@ -87,7 +86,7 @@ describe('the game as text', () => {
     }
 
     it('keeps the story so far, each answer after its prompt and each spent menu greyed with its choice marked',
-       async () => {
+       {timeout: 60000}, async () => {
         const rig = await openGame(PHONE);
         try {
             const {page, cdp} = rig;
@@ -121,7 +120,7 @@ describe('the game as text', () => {
         }
     });
 
-    it('tells a screen reader the free text typed, and shows no cursor once the game has ended', async () => {
+    it('tells a screen reader the free text typed, and shows no cursor once the game has ended', {timeout: 60000}, async () => {
         const rig = await playToEnd(PHONE, 'fi');
         try {
             const {page} = rig;
@@ -138,7 +137,7 @@ describe('the game as text', () => {
         }
     });
 
-    it('leaves a reader who scrolled back where they are when the window changes, and not otherwise', async () => {
+    it('leaves a reader who scrolled back where they are when the window changes, and not otherwise', {timeout: 60000}, async () => {
         const rig = await openGame({width: 360, height: 800, touch: true, scale: 3});
         try {
             const {page, cdp} = rig;
@@ -167,7 +166,7 @@ describe('the game as text', () => {
         }
     });
 
-    it('has a text size control that the next visit keeps', async () => {
+    it('has a text size control that the next visit keeps', {timeout: 60000}, async () => {
         const rig = await openGame(PHONE);
         try {
             const {page} = rig;
@@ -188,7 +187,7 @@ describe('the game as text', () => {
         }
     });
 
-    it('on a phone on its side, takes the whole height beside the touch keys', async () => {
+    it('on a phone on its side, takes the whole height beside the touch keys', {timeout: 60000}, async () => {
         const rig = await openGame({width: 844, height: 390, touch: true, scale: 3});
         try {
             const {page} = rig;
@@ -203,7 +202,7 @@ describe('the game as text', () => {
 });
 
 describe('the page around the game, by keyboard', () => {
-    it('shows a focus ring on the game while it has the keys', async () => {
+    it('shows a focus ring on the game while it has the keys', {timeout: 60000}, async () => {
         const rig = await openGame();
         try {
             const {page} = rig;
@@ -217,7 +216,7 @@ describe('the page around the game, by keyboard', () => {
         }
     });
 
-    it('takes the language question back with Esc, and with Tab back into the game', async () => {
+    it('takes the language question back with Esc, and with Tab back into the game', {timeout: 60000}, async () => {
         const rig = await openGame();
         try {
             const {page, cdp} = rig;

@@ -7,14 +7,13 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {pathToFileURL} from 'node:url';
-import {describe, it} from 'node:test';
 
-import {SITE} from './browser.mjs';
+import {describe, it, SITE} from './browser.mjs';
 import {WORDS} from '../../web/words.js';
 import {fill} from '../../web/tools/words.mjs';
 
 describe('the page\'s words', () => {
-    it('has the same entries, of the same kinds, in every language', () => {
+    it('has the same entries, of the same kinds, in every language', {timeout: 10000}, () => {
         const kinds = (table) => Object.fromEntries(Object.entries(table).map(([key, word]) => [key, typeof word]));
         for (const [language, table] of Object.entries(WORDS)) assert.deepEqual(kinds(table), kinds(WORDS.fi), language);
         for (const [language, table] of Object.entries(WORDS)) {
@@ -24,7 +23,7 @@ describe('the page\'s words', () => {
         }
     });
 
-    it('fills every kind of place, and refuses a word that is not there', () => {
+    it('fills every kind of place, and refuses a word that is not there', {timeout: 10000}, () => {
         const words = {fi: {a: 'yksi', b: 'kaksi <kbd>K</kbd>', bTitle: 'K'}, en: {a: 'one', b: 'two', bTitle: 'T'}};
         const cases = [
             ['<title data-w="a"></title>', '<title data-fi="yksi" data-en="one">yksi</title>'],
@@ -46,7 +45,7 @@ describe('the page\'s words', () => {
     // The list of languages is the game's (src/story/languages.hpp), and the page follows it: a
     // stand-in list with a third language, run through the site's own build steps, gives that
     // language its place in the switch, its help, its title and its style rule.
-    it('follows the game\'s list of languages, a third one included', () => {
+    it('follows the game\'s list of languages, a third one included', {timeout: 30000}, () => {
         const checkout = path.resolve(import.meta.dirname, '../..');
         const out = fs.mkdtempSync(path.join(os.tmpdir(), 'harkimus-languages-'));
         try {
@@ -78,7 +77,7 @@ describe('the page\'s words', () => {
         }
     });
 
-    it('is in the built page in every language of the game\'s list', async () => {
+    it('is in the built page in every language of the game\'s list', {timeout: 10000}, async () => {
         const page = fs.readFileSync(path.join(SITE, 'index.html'), 'utf8');
         assert.doesNotMatch(page, /data-w/);
         const {LANGUAGES} = await import(pathToFileURL(path.join(SITE, 'codes.js')).href);
