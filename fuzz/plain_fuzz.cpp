@@ -35,7 +35,7 @@ void check_text(std::string_view out) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const posix::Charset utf8;
+    const os::Charset utf8;
     plain::PlainText text(utf8, true);
     plain::InputLines feed(utf8, [&](std::string_view line) { text.key_wait_line(line); });
     feed.feed(std::string_view(reinterpret_cast<const char*>(data), size));

@@ -48,7 +48,7 @@ std::optional<std::string_view> environment(const char* name) {
 // Nothing has touched the terminal yet when these are said: answers and errors go out as plain
 // lines, in the run's language and the terminal's character set, line ends as line ends (the
 // charset would show byte 10 as the code page's glyph).
-void say(std::FILE* stream, std::string_view cp437, const posix::Charset& charset) {
+void say(std::FILE* stream, std::string_view cp437, const os::Charset& charset) {
     std::string bytes;
     for (std::size_t start = 0; start <= cp437.size();) {
         const std::size_t end = std::min(cp437.find('\n', start), cp437.size());
@@ -59,20 +59,20 @@ void say(std::FILE* stream, std::string_view cp437, const posix::Charset& charse
     std::fputs(bytes.c_str(), stream);
 }
 
-void say_error(std::string_view cp437, const posix::Charset& charset) {
+void say_error(std::string_view cp437, const os::Charset& charset) {
     say(stderr, "harkimus: " + std::string(cp437) + "\n", charset);
 }
 
 // Start-up and the game, on the terminal or as plain text.
 int run(const app::ParseResult& parsed, const story::Language& language,
         const app::LocaleEnvironment& locale) {
-    const posix::CharsetChoice charset = posix::charset_for_run(parsed.options.charset);
+    const os::CharsetChoice charset = os::charset_for_run(parsed.options.charset);
     const story::Messages& words = *language.messages;
     // The output failed: said in the game's language, the C library's reason too where the
     // system has it in that language.
     const auto cannot_write = [&](int error) {
         const std::string why = console::utf8_to_cp437(
-            posix::system_error_text(error, app::system_locales(language, locale)));
+            os::system_error_text(error, app::system_locales(language, locale)));
         say_error(story::fill(words.cannot_write, {why}), charset.charset);
     };
     if (parsed.error) {
@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
     } catch (const std::exception& error) {
         std::fprintf(stderr, "harkimus: %s\n", error.what());
     } catch (...) {
-        say_error(language.messages->unexpected_error, posix::Charset());
+        say_error(language.messages->unexpected_error, os::Charset());
     }
     return 1;
 }

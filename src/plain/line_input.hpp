@@ -72,7 +72,7 @@ class InputLines {
     static constexpr std::size_t kMaxLinesAhead = 256;
 
     // `key_wait_line` is told the text (code page 437) of a line that ends a key wait.
-    InputLines(const posix::Charset& charset, std::function<void(std::string_view)> key_wait_line)
+    InputLines(const os::Charset& charset, std::function<void(std::string_view)> key_wait_line)
         : charset_(charset), key_wait_line_(std::move(key_wait_line)) {}
 
     void feed(std::string_view bytes) { lines_.feed(bytes); }
@@ -88,7 +88,7 @@ class InputLines {
     bool wants_input(console::Awaited what) const;
 
   private:
-    const posix::Charset& charset_;
+    const os::Charset& charset_;
     std::function<void(std::string_view)> key_wait_line_;
     LineSplitter lines_;
     bool finished_ = false;

@@ -21,18 +21,18 @@ class NoDisplay final : public console::Display {
 
 }  // namespace
 
-int run_plain(int in_fd, int out_fd, const posix::Charset& charset,
+int run_plain(int in_fd, int out_fd, const os::Charset& charset,
               const std::function<void(console::Console&)>& game,
               const std::function<void(int error)>& write_failed) {
     // Descriptors 0-2 are held at start-up (a closed one reads as /dev/null), so the signal
     // pipe can never take the place of the input or the output.
     const bool interactive = ::isatty(in_fd) == 1;
-    posix::SignalPipe signals;
-    posix::UndoStack undo;  // after the pipe: the handlers go before the pipe does
+    os::SignalPipe signals;
+    os::UndoStack undo;  // after the pipe: the handlers go before the pipe does
     // SIGINT, SIGTERM, SIGHUP and SIGQUIT become the break key, and the rest as signals.cpp
     // says; SIGPIPE is ignored, so that a closed output shows up as a failed write.
     signals.install(undo);
-    posix::Output output(out_fd);
+    os::Output output(out_fd);
     // A reader that stops reading must not hold the game: a break still ends the wait.
     output.on_stall({signals.read_fd()}, [&signals] { return signals.break_pending(); });
     PlainText text(charset, !interactive);

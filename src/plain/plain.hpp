@@ -20,7 +20,7 @@ namespace plain {
 // is rethrown after the signal handlers have been put back. An output that failed otherwise
 // than by going away (a full disk) makes the status 1, and `write_failed` is told its errno
 // value, to say so in the game's words.
-int run_plain(int in_fd, int out_fd, const posix::Charset& charset,
+int run_plain(int in_fd, int out_fd, const os::Charset& charset,
               const std::function<void(console::Console&)>& game,
               const std::function<void(int error)>& write_failed);
 

@@ -11,8 +11,8 @@
 
 namespace plain {
 
-PlainEvents::PlainEvents(int in_fd, bool interactive, posix::SignalPipe& signals,
-                         const posix::Charset& charset, Hooks hooks)
+PlainEvents::PlainEvents(int in_fd, bool interactive, os::SignalPipe& signals,
+                         const os::Charset& charset, Hooks hooks)
     : in_fd_(in_fd),
       interactive_(interactive),
       signals_(signals),
@@ -90,7 +90,7 @@ void PlainEvents::wait_until(Keyboard& keyboard, console::Awaited what,
 
 // Takes from the signal pipe without blocking; true when the break key came from outside.
 bool PlainEvents::handle_signals(Keyboard& keyboard) {
-    const posix::SignalsSeen seen = signals_.take();
+    const os::SignalsSeen seen = signals_.take();
     // Ctrl-Z: nothing to give back without raw mode; stop as the default action would, unless
     // a break or a continue sent with it cancels the stop.
     if (seen.suspend) signals_.stop(std::chrono::milliseconds(20));

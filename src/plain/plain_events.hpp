@@ -31,8 +31,8 @@ class PlainEvents final : public console::EventSource {
     };
 
     // `interactive`: the input is a terminal, so a person may be waiting on the pauses.
-    PlainEvents(int in_fd, bool interactive, posix::SignalPipe& signals,
-                const posix::Charset& charset, Hooks hooks);
+    PlainEvents(int in_fd, bool interactive, os::SignalPipe& signals, const os::Charset& charset,
+                Hooks hooks);
 
     Nanos now() override;
     void wait(Keyboard& keyboard, console::Awaited what, std::optional<Nanos> deadline) override;
@@ -50,7 +50,7 @@ class PlainEvents final : public console::EventSource {
 
     int in_fd_;
     bool interactive_;
-    posix::SignalPipe& signals_;
+    os::SignalPipe& signals_;
     std::function<bool()> flush_;
     InputLines feed_;
     Steady::time_point epoch_ = Steady::now();

@@ -25,7 +25,7 @@ namespace plain {
 class PlainText final : public console::Transcript {
   public:
     // `echo_lines`: write each line read after its prompt (input is not a terminal).
-    PlainText(const posix::Charset& charset, bool echo_lines)
+    PlainText(const os::Charset& charset, bool echo_lines)
         : charset_(charset), echo_lines_(echo_lines) {}
 
     void on_event(const console::TranscriptEvent& event) override;
@@ -46,7 +46,7 @@ class PlainText final : public console::Transcript {
     void show_placed();
     void leave_placed();
 
-    const posix::Charset& charset_;
+    const os::Charset& charset_;
     bool echo_lines_;
     std::string out_;
     bool in_line_ = false;         // text has gone out on a line not yet ended

@@ -13,7 +13,7 @@
 #include "console/cp437.hpp"
 #include "console/utf8.hpp"
 
-namespace posix {
+namespace os {
 namespace {
 
 using console::kCp437Glyphs;
@@ -262,4 +262,4 @@ std::string locale_codeset() {
     return codeset ? codeset : "";
 }
 
-}  // namespace posix
+}  // namespace os

@@ -24,7 +24,7 @@
 #include <string>
 #include <string_view>
 
-namespace posix {
+namespace os {
 
 class Charset {
   public:
@@ -103,4 +103,4 @@ std::string locale_codeset();
 // "fi_FI.UTF-8@euro"; empty where the name has none ("C", "fi_FI").
 std::string_view codeset_of_name(std::string_view locale_name);
 
-}  // namespace posix
+}  // namespace os

@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <utility>
 
-namespace posix {
+namespace os {
 
 Output::Output(int fd) : fd_(fd) {
     std::array<char, 256> name{};
@@ -79,4 +79,4 @@ bool Output::wait_for_room() {
     }
 }
 
-}  // namespace posix
+}  // namespace os

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-namespace posix {
+namespace os {
 
 class Output {
   public:
@@ -55,4 +55,4 @@ class Output {
     bool dropped_stale_ = false;
 };
 
-}  // namespace posix
+}  // namespace os

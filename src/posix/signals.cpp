@@ -11,7 +11,7 @@
 #include <csignal>
 #include <system_error>
 
-namespace posix {
+namespace os {
 namespace {
 
 // Signal handlers cannot reach the objects of a run, so the little they share with it lives
@@ -349,4 +349,4 @@ void disarm_crash_restore() {
     g_crash.armed.store(false);
 }
 
-}  // namespace posix
+}  // namespace os

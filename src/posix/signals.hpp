@@ -16,7 +16,7 @@
 
 #include "posix/undo_stack.hpp"
 
-namespace posix {
+namespace os {
 
 // What came since the last look, a burst of one kind counting once, in the order that matters:
 // a break wins over a stop, and a continue that came after a stop cancels it.
@@ -84,4 +84,4 @@ void arm_crash_restore(int in_fd, int out_fd, const std::optional<termios>& save
                        std::string_view reset, bool flush_input);
 void disarm_crash_restore();
 
-}  // namespace posix
+}  // namespace os

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-namespace posix {
+namespace os {
 
 std::string system_error_text(int error, std::span<const std::string> locales) {
     for (const std::string& name : locales) {
@@ -19,4 +19,4 @@ std::string system_error_text(int error, std::span<const std::string> locales) {
     return std::strerror(error);
 }
 
-}  // namespace posix
+}  // namespace os

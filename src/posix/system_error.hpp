@@ -6,10 +6,10 @@
 #include <span>
 #include <string>
 
-namespace posix {
+namespace os {
 
 // What the C library says of `error` (an errno value), as UTF-8, in the first of `locales`
 // ("fi_FI.UTF-8") that is installed; in the C locale's words, English, where none is.
 std::string system_error_text(int error, std::span<const std::string> locales);
 
-}  // namespace posix
+}  // namespace os

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-namespace posix {
+namespace os {
 
 class UndoStack {
   public:
@@ -27,4 +27,4 @@ class UndoStack {
     std::vector<std::function<void()>> undos_;
 };
 
-}  // namespace posix
+}  // namespace os

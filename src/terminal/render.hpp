@@ -37,7 +37,7 @@ enum class LineFeedEffect { unknown, returns, stays };
 struct Target {
     TerminalSize size{};
     Capabilities capabilities{};
-    posix::Charset charset{};
+    os::Charset charset{};
     LineFeedEffect line_feed = LineFeedEffect::unknown;
 };
 

@@ -18,7 +18,7 @@ TerminalSize query_size(int out_fd, int in_fd) {
     return {};
 }
 
-TerminalSession::TerminalSession(int in_fd, posix::Output& output, bool cursor_shape)
+TerminalSession::TerminalSession(int in_fd, os::Output& output, bool cursor_shape)
     : in_fd_(in_fd), output_(output), cursor_shape_(cursor_shape) {
     termios saved{};
     if (::isatty(in_fd) && ::tcgetattr(in_fd, &saved) == 0) saved_ = saved;

@@ -22,7 +22,7 @@ TerminalSize query_size(int out_fd, int in_fd);
 class TerminalSession {
   public:
     // `cursor_shape`: whether the terminal takes the cursor shape sequence (see sequences.hpp).
-    TerminalSession(int in_fd, posix::Output& output, bool cursor_shape);
+    TerminalSession(int in_fd, os::Output& output, bool cursor_shape);
 
     // The settings found at start, if input is a terminal.
     const std::optional<termios>& saved_termios() const { return saved_; }
@@ -58,13 +58,13 @@ class TerminalSession {
     void set_keyboard_flags();
 
     int in_fd_;
-    posix::Output& output_;
+    os::Output& output_;
     bool cursor_shape_;
     bool keyboard_flags_ = false;
     std::optional<termios> saved_;
     termios raw_{};
     std::function<void()> last_look_;
-    posix::UndoStack undo_;
+    os::UndoStack undo_;
     int lowest_row_ = 0;
     int rows_ = 25;
 };

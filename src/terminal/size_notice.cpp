@@ -101,7 +101,7 @@ std::vector<std::string> size_notice_lines(TerminalSize size, const story::Langu
     return lines;
 }
 
-std::string size_notice(TerminalSize size, const posix::Charset& charset,
+std::string size_notice(TerminalSize size, const os::Charset& charset,
                         const story::Language* first) {
     std::string bytes;
     bytes += kSgrReset;

@@ -28,7 +28,7 @@ std::vector<std::string> size_notice_lines(TerminalSize size,
 
 // The bytes that show the notice on a terminal of `size`, on an erased screen with the cursor
 // hidden, in the terminal's charset.
-std::string size_notice(TerminalSize size, const posix::Charset& charset = {},
+std::string size_notice(TerminalSize size, const os::Charset& charset = {},
                         const story::Language* first = nullptr);
 
 }  // namespace terminal

@@ -41,7 +41,7 @@ LineFeedEffect line_feed_of(int out_fd) {
 // taken down by finish() (or the destructor) in reverse.
 class TerminalRun {
   public:
-    TerminalRun(int in_fd, int out_fd, Capabilities capabilities, const posix::Charset& charset)
+    TerminalRun(int in_fd, int out_fd, Capabilities capabilities, const os::Charset& charset)
         : in_fd_(in_fd),
           charset_(charset),
           output_(out_fd),
@@ -95,7 +95,7 @@ class TerminalRun {
         arm_crash();
         undo_.push([this] {
             leave();
-            posix::disarm_crash_restore();
+            os::disarm_crash_restore();
         });
         // Asked once raw mode is on, so that the answer is not echoed; waited for no longer
         // than a lone Esc is, so that the first frame is not held up. A later answer is taken
@@ -117,7 +117,7 @@ class TerminalRun {
     // neither end the process by its default (with a core) nor stop it.
     ~TerminalRun() {
         finish();
-        posix::hold_terminal_signals();
+        os::hold_terminal_signals();
         handlers_.unwind();
     }
 
@@ -148,8 +148,8 @@ class TerminalRun {
 
   private:
     void arm_crash() {
-        posix::arm_crash_restore(in_fd_, output_.fd(), session_.saved_termios(),
-                                 session_.crash_reset(), session_.keyboard_flags());
+        os::arm_crash_restore(in_fd_, output_.fd(), session_.saved_termios(),
+                              session_.crash_reset(), session_.keyboard_flags());
     }
 
     // The cursor goes below the picture (and the end's note), so that the shell's prompt
@@ -193,22 +193,22 @@ class TerminalRun {
     }
 
     int in_fd_;
-    posix::Charset charset_;
+    os::Charset charset_;
     std::string end_note_;  // shown once the game has ended, with --wait-at-end
     int end_note_row_ = 0;  // the terminal row it stands on
     console::Keyboard keyboard_;
-    posix::Output output_;
-    posix::SignalPipe signals_;
+    os::Output output_;
+    os::SignalPipe signals_;
     TerminalSession session_;
     TerminalDisplay display_;
     TerminalEvents events_;
-    posix::UndoStack handlers_;  // the signal handlers, kept until everything else is undone
-    posix::UndoStack undo_;      // last member: unwound before anything it refers to is destroyed
+    os::UndoStack handlers_;  // the signal handlers, kept until everything else is undone
+    os::UndoStack undo_;      // last member: unwound before anything it refers to is destroyed
 };
 
 }  // namespace
 
-int run_on_terminal(int in_fd, int out_fd, const posix::Charset& charset,
+int run_on_terminal(int in_fd, int out_fd, const os::Charset& charset,
                     const std::function<void(console::Console&)>& game, const Options& options) {
     if (!::isatty(out_fd)) {
         const story::Language& language =

@@ -30,7 +30,7 @@ struct Options {
 // status. The game ends by throwing console::ProgramEnd (end_program); any other exception is
 // rethrown after the terminal has been restored. Refuses, with a line on standard error and
 // status 1, when out_fd is not a terminal: it would only write escape sequences blind.
-int run_on_terminal(int in_fd, int out_fd, const posix::Charset& charset,
+int run_on_terminal(int in_fd, int out_fd, const os::Charset& charset,
                     const std::function<void(console::Console&)>& game,
                     const Options& options = {});
 

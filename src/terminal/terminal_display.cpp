@@ -7,9 +7,9 @@
 
 namespace terminal {
 
-TerminalDisplay::TerminalDisplay(posix::Output& output, std::function<TerminalSize()> query_size,
+TerminalDisplay::TerminalDisplay(os::Output& output, std::function<TerminalSize()> query_size,
                                  std::function<void()> lost, Capabilities capabilities,
-                                 posix::Charset charset)
+                                 os::Charset charset)
     : output_(output),
       query_size_(std::move(query_size)),
       lost_(std::move(lost)),

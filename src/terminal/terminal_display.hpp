@@ -18,9 +18,9 @@ namespace terminal {
 class TerminalDisplay final : public console::Display {
   public:
     // `lost` is called once when the terminal stops taking output.
-    TerminalDisplay(posix::Output& output, std::function<TerminalSize()> query_size,
+    TerminalDisplay(os::Output& output, std::function<TerminalSize()> query_size,
                     std::function<void()> lost, Capabilities capabilities = {},
-                    posix::Charset charset = {});
+                    os::Charset charset = {});
 
     // Renders the frame's changes; they go out at the next flush().
     void present(const Frame& frame) override;
@@ -49,7 +49,7 @@ class TerminalDisplay final : public console::Display {
   private:
     void report_lost();
 
-    posix::Output& output_;
+    os::Output& output_;
     std::function<TerminalSize()> query_size_;
     std::function<void()> lost_;
     Target target_;

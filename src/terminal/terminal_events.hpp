@@ -45,9 +45,9 @@ namespace terminal {
 
 using console::Keyboard;
 using console::Nanos;
-using posix::Charset;
-using posix::SignalPipe;
-using posix::SignalsSeen;
+using os::Charset;
+using os::SignalPipe;
+using os::SignalsSeen;
 
 // Where the time comes from, and the one call that sleeps (ppoll(): on the terminal, the
 // signal pipe and the timer in a wait, on the terminal alone for an answer): the system's, or a

@@ -129,7 +129,7 @@ TEST(PcKeyboard, TextIsTypedAlikeByEveryFrontEnd) {
         {"Tab kept, controls dropped", "ä\t\033\x1c\b\177b\n", "ch 132, ch 9, ch 98, ch 13"},
         {"glyphs that cannot be typed", "◘♪←€\n", "ch 63, ch 63, ch 63, ch 63, ch 13"},
     };
-    const posix::Charset utf8;
+    const os::Charset utf8;
     for (const Text& t : texts) {
         SCOPED_TRACE(t.name);
         EXPECT_EQ(describe(headless::decode_keys("\033[200~" + t.text + "\033[201~")), t.events)

@@ -93,7 +93,7 @@ TEST(LineKeys, TheLineThenEnter) {
 
 // Lines fed to the console's waits, and what the waits were given.
 struct Fed {
-    inline static const posix::Charset utf8{};
+    inline static const os::Charset utf8{};
     std::vector<std::string> key_wait_lines;
     InputLines feed{utf8, [this](std::string_view line) { key_wait_lines.emplace_back(line); }};
     console::Keyboard keyboard;

@@ -18,7 +18,7 @@ using console::Console;
 using console::literals::operator""_cp437;
 
 struct PlainRig : fixture::Rig {
-    posix::Charset charset;
+    os::Charset charset;
     PlainText text;
     explicit PlainRig(bool echo_lines) : text(charset, echo_lines) {
         console.set_transcript(&text);

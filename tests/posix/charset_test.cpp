@@ -10,7 +10,7 @@
 
 #include "support/headless.hpp"
 
-namespace posix {
+namespace os {
 namespace {
 
 Charset named(const char* name) {
@@ -224,4 +224,4 @@ TEST(ChooseCharset, TheCodesetOfALocaleName) {
 }
 
 }  // namespace
-}  // namespace posix
+}  // namespace os

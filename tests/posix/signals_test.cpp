@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace posix {
+namespace os {
 namespace {
 
 using Handler = void (*)(int);
@@ -136,4 +136,4 @@ TEST(Signals, ACrashWritesTheResetThenDiesByItsSignal) {
 }
 
 }  // namespace
-}  // namespace posix
+}  // namespace os

@@ -32,7 +32,7 @@ using testing::Quirks;
 
 Target target_of(int width, int height, Capabilities capabilities = {},
                  LineFeedEffect line_feed = LineFeedEffect::unknown) {
-    return Target{{width, height}, capabilities, posix::Charset(), line_feed};
+    return Target{{width, height}, capabilities, os::Charset(), line_feed};
 }
 
 void expect_shows(const Emulator& term, const Frame& frame, const TerminalState& state,
@@ -218,13 +218,13 @@ TEST(Render, ColoursInTheOtherModesAreTheNearestPaletteEntriesOrTheExactRgb) {
 // to take REP gets the glyphs.
 TEST(Render, RunsOfOneGlyphAreRepeatedWhereTheTerminalTakesRep) {
     const Colour grey{7, 0, false}, cyan{3, 0, false};
-    const posix::Charset latin1 = posix::Charset::named("ISO-8859-1").value();
+    const os::Charset latin1 = os::Charset::named("ISO-8859-1").value();
     struct Case {
         std::string_view what;
         int column;
         std::string text;
         bool repeats;
-        posix::Charset charset;
+        os::Charset charset;
         std::string bytes;  // from (1, 1), light grey on black known
     } cases[] = {
         {"a rule of 58 dashes", 1, std::string(58, '-'), true, {}, "-\x1b[57b"},
@@ -761,7 +761,7 @@ struct Kind {
 };
 
 std::vector<Kind> every_kind() {
-    const posix::Charset latin1 = posix::Charset::named("ISO-8859-1").value();
+    const os::Charset latin1 = os::Charset::named("ISO-8859-1").value();
     return {
         {"xterm 80x25", target_of(80, 25, {}, LineFeedEffect::returns), {}},
         {"Linux console", target_of(80, 25), {.scroll_sequences = false}},

@@ -118,7 +118,7 @@ TEST(SizeNotice, EveryWordingFitsWholeOrNotAtAll) {
 TEST(SizeNotice, BytesAreInTheTerminalsCharset) {
     const std::string utf8 = size_notice({70, 20});
     EXPECT_NE(utf8.find("p\xC3\xA4\xC3\xA4teikkuna"), std::string::npos);
-    const std::string latin1 = size_notice({70, 20}, posix::Charset::named("ISO-8859-1").value());
+    const std::string latin1 = size_notice({70, 20}, os::Charset::named("ISO-8859-1").value());
     EXPECT_NE(latin1.find("p\xE4\xE4teikkuna"), std::string::npos);
     EXPECT_EQ(latin1.find('\xC3'), std::string::npos);
 }

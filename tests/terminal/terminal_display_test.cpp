@@ -123,7 +123,7 @@ class ResizingDisplay final : public console::Display {
 
     std::mt19937 rng_;
     Pipe pipe_;
-    posix::Output output_{pipe_.write_end()};
+    os::Output output_{pipe_.write_end()};
     TerminalSize size_{80, 25};
     Emulator term_{80, 25, testing::Quirks{.scroll_sequences = false}};
     TerminalDisplay display_;
@@ -135,7 +135,7 @@ class ResizingDisplay final : public console::Display {
 // cursor shown at the last frame's place, not hidden and shown around a small batch.
 TEST(TerminalDisplay, FramesGoOutAtTheFlush) {
     Pipe pipe;
-    posix::Output output(pipe.write_end());
+    os::Output output(pipe.write_end());
     TerminalDisplay display(
         output,
         [] {

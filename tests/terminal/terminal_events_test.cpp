@@ -161,7 +161,7 @@ TEST_F(PipeTerminal, KeysTakenInByAnotherPathEndTheWaitThatRuns) {
                                         events->take_while_stalled(keyboard);
                                     },
                                 .held = [] { return false; }});
-    posix::UndoStack handlers;
+    os::UndoStack handlers;
     signals.install(handlers);
     ::raise(SIGWINCH);
     events->wait(keyboard, Awaited::key, std::nullopt);
