@@ -123,12 +123,12 @@ package:
 	appstreamcli validate --no-net build-deb/org.example.harkimus.metainfo.xml >/dev/null
 	@echo "the package is $$(ls build-deb/packages/*.deb)"
 
-# The release archive, build-release/$(RELEASE).tar.gz: the browser site, and a binary for
-# other Linux systems (hardened as the package's, libstdc++ and libgcc linked in, unused
-# sections dropped, stripped) with its manual page and a README for players. The binary's
+# The release archive, build-release/$(RELEASE).tar.gz: the browser site, and a binary for other
+# Linux systems (hardened as the package's, libstdc++ and libgcc linked in, unused sections dropped,
+# stripped) with its manual pages (English and Finnish) and a README for players. The binary's
 # debugging information is build-release/harkimus.debug, which it names (a debug link). The
-# archive's members are dated by SOURCE_DATE_EPOCH, owned by 0/0, in name order, so that the
-# same commit gives the same bytes.
+# archive's members are dated by SOURCE_DATE_EPOCH, owned by 0/0, in name order, so that the same
+# commit gives the same bytes.
 release: export SOURCE_DATE_EPOCH = $(EPOCH)
 release: web
 	$(call install-packages,run package)
@@ -146,6 +146,7 @@ release: web
 	@# It reads readelf's output: in the C locale, not a translated one.
 	LC_ALL=C hardening-check --nocfprotection build-release/$(RELEASE)/harkimus
 	cp build-release/harkimus.6 LICENSE CHANGELOG.md build-release/$(RELEASE)/
+	cp build-release/fi/harkimus.6 build-release/$(RELEASE)/harkimus.fi.6
 	cp packaging/README.release build-release/$(RELEASE)/README
 	cp -r packaging/ssh build-release/$(RELEASE)/ssh
 	find build-release/$(RELEASE) -type d -exec chmod 0755 {} + -o -type f -exec chmod 0644 {} +
