@@ -331,8 +331,9 @@ describe('the language remembered', () => {
             await page.click('#language');
             await waitFor('English remembered and told', async () => await told() === 'en');
 
-            const visit = async () => {
+            const visit = async (before) => {
                 const tab = await context.newPage();
+                if (before) await tab.addInitScript(before);
                 await tab.goto(url);
                 await tab.waitForFunction(() => window.harkimus?.running(), null, {timeout: 10000});
                 const seen = await tab.evaluate(() => ({
@@ -345,9 +346,10 @@ describe('the language remembered', () => {
             };
             assert.deepEqual(await visit(), {given: 'en', language: 'en', readBeforeWords: 0});
             // Changed where the worker was not told (a page of an older version): the storage's
-            // wins, and the worker learns it.
-            await page.evaluate(() => localStorage.setItem('harkimus.lang', 'fi'));
-            assert.deepEqual(await visit(), {given: 'en', language: 'fi', readBeforeWords: 0});
+            // wins, and the worker learns it. (Written from the tab itself: another tab's write
+            // reaches it only some time later.)
+            assert.deepEqual(await visit(() => localStorage.setItem('harkimus.lang', 'fi')),
+                             {given: 'en', language: 'fi', readBeforeWords: 0});
             await waitFor('Finnish told', async () => await told() === 'fi');
             // What is not a language code is not written into the page.
             await page.evaluate(() => navigator.serviceWorker.controller.postMessage({language: '"><b x="'}));
