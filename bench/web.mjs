@@ -159,8 +159,9 @@ async function markedLoad(context, url, name = 'harkimus-first-words') {
 
 // The first frame with the title's words in it, from the navigation's start: on a first visit
 // (a fresh browser context: nothing cached, no service worker) and on a later one (the same
-// context once the service worker has taken over, a tab it answered), each against the inline canvas page's first
-// frame in the same conditions (its later visit: the same context, the page revalidated).
+// context once the service worker has taken over, a tab it answered), each against the inline
+// canvas page's first frame in the same conditions (its later visit: the same context, the
+// page revalidated).
 async function firstFrame(count) {
     console.log(`== the first frame with words after navigation (${count} first and later visits)`);
     const {chromium} = await playwright();

@@ -22,8 +22,8 @@
 //
 // Events it uses, and where they are defined (Service Workers): install, activate and fetch,
 // message (from the page, with a port for the answer), clients.claim, clients.matchAll,
-// registration.unregister; the Cache API (caches, Cache.put, Cache.match); fetch's integrity
-// (Fetch, Subresource Integrity).
+// registration.unregister; the Cache API (caches, Cache.put, Cache.match); fetch's integrity,
+// Response and Headers (Fetch, Subresource Integrity).
 const VERSION = '@VERSION@';
 // Each file, relative to the worker, and its content's hash as Subresource Integrity writes it.
 const FILES = {'@FILES@': '@INTEGRITY@'};
