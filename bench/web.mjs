@@ -148,6 +148,8 @@ async function markedLoad(context, url, name = 'harkimus-first-words') {
             words: performance.getEntriesByName(name)[0].startTime,
             cleared: performance.getEntriesByName('harkimus-first-frame')[0]?.startTime ?? NaN,
             load: performance.getEntriesByType('navigation')[0].loadEventEnd,
+            // Answered by the service worker (the network's answer has no worker start).
+            worker: performance.getEntriesByType('navigation')[0].workerStart > 0,
             font: started('/vga8x16.bin'),
             wasm: started('/harkimus.wasm'),
         };
@@ -157,8 +159,9 @@ async function markedLoad(context, url, name = 'harkimus-first-words') {
 
 // The first frame with the title's words in it, from the navigation's start: on a first visit
 // (a fresh browser context: nothing cached, no service worker) and on a later one (the same
-// context once the service worker has taken over), each against the inline canvas page's first
-// frame in the same conditions (its later visit: the same context, the page revalidated).
+// context once the service worker has taken over, a tab it answered), each against the inline
+// canvas page's first frame in the same conditions (its later visit: the same context, the
+// page revalidated).
 async function firstFrame(count) {
     console.log(`== the first frame with words after navigation (${count} first and later visits)`);
     const {chromium} = await playwright();
@@ -171,6 +174,7 @@ async function firstFrame(count) {
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'harkimus-reference-'));
     fs.writeFileSync(path.join(dir, 'index.html'), REFERENCE);
     const reference = await serve(dir, 0);
+    let networkAnswered = 0;
     const figures = {first: [], later: [], inlineFirst: [], inlineLater: [], cleared: [], load: [], font: [], wasm: []};
     try {
         for (let i = 0; i < count; i++) {
@@ -187,10 +191,23 @@ async function firstFrame(count) {
             const first = await markedLoad(context, game.url);
             figures.first.push(first.words);
             for (const name of ['cleared', 'load', 'font', 'wasm']) figures[name].push(first[name]);
+            // Taken over, and told the language remembered, as by any visit before a later one.
             await first.page.waitForFunction(async () => navigator.serviceWorker.controller !== null &&
-                (await caches.keys()).some((name) => name.startsWith('harkimus-')), null, {timeout: 20000});
+                (await caches.keys()).some((name) => name.startsWith('harkimus-')) &&
+                await caches.has('harkimus:language') &&
+                await (await caches.open('harkimus:language')).match('__language') !== undefined, null, {timeout: 20000});
             await first.page.close();
-            const later = await markedLoad(context, game.url);
+            // A tab opened just after the worker took over can still be answered by the network,
+            // before the browser has the worker's registration for new pages: such a load is no
+            // later visit, and is made again.
+            let later;
+            for (let tries = 0; tries < 20; tries++) {
+                later = await markedLoad(context, game.url);
+                if (later.worker) break;
+                await later.page.close();
+                networkAnswered++;
+            }
+            if (!later.worker) throw new Error('the service worker answered no later visit');
             figures.later.push(later.words);
             await context.close();
         }
@@ -201,6 +218,7 @@ async function firstFrame(count) {
         show('first visit: navigation start to the wasm\'s request', quantiles(figures.wasm));
         show('first visit: the inline canvas page\'s first frame', quantiles(figures.inlineFirst));
         show('later visit: navigation start to the first words drawn', quantiles(figures.later));
+        console.log(`later visit: tabs the network answered instead, loaded again: ${networkAnswered}`);
         show('later visit: the inline canvas page\'s first frame', quantiles(figures.inlineLater));
         const median = (values) => quantiles(values).p50;
         for (const [visit, game, inline, target] of [['first', figures.first, figures.inlineFirst, 2.0],

@@ -911,6 +911,7 @@ function setLanguage(language, {remember = true} = {}) {
         } catch {
             // not remembered, then
         }
+        tellWorkerLanguage();
     }
     const w = words();
     keys.setAttribute('aria-label', w.keys);
@@ -981,7 +982,16 @@ async function start() {
         arguments: () => lastArguments,  // the program arguments the game was started with
     };
 
-    setLanguage(document.documentElement.lang, {remember: false});
+    // The language remembered is localStorage's: where the page the worker answered had
+    // another written in (chosen meanwhile on a page that did not tell it), this one's follows,
+    // before the game starts.
+    const remembered = storedLanguage();
+    const given = document.documentElement.dataset.remembered;
+    const language = given !== undefined && given !== (remembered ?? '') &&
+        new URLSearchParams(location.search).get('lang') === null && LANGUAGES.includes(remembered)
+        ? remembered : document.documentElement.lang;
+    setLanguage(language, {remember: false});
+    tellWorkerLanguage();
     keys.focus();
     showFocus();
     play();
@@ -992,6 +1002,22 @@ start().then(keepForOffline, async (error) => {
     status.textContent = words().notLoaded(error.message);
     if (await droppedVersion()) location.reload();
 }).catch((error) => console.warn('harkimus: no offline play:', error.message));
+
+function storedLanguage() {
+    try {
+        return localStorage.getItem('harkimus.lang');
+    } catch {
+        return null;
+    }
+}
+
+// What localStorage remembers, told to the service worker that answers the next visit (sw.js),
+// once there is one.
+function tellWorkerLanguage() {
+    navigator.serviceWorker?.ready.then((registration) => {
+        registration.active?.postMessage({language: storedLanguage() ?? ''});
+    });
+}
 
 // A version kept for offline play that does not start is dropped by the service worker (sw.js):
 // whether it was, so that loading again comes from the network or the version before. A page
@@ -1010,5 +1036,7 @@ function droppedVersion() {
 // Offline play: the service worker keeps this version of the site whole (sw.js), registered
 // once the game runs so that it does not compete with the game's own loading.
 async function keepForOffline() {
-    if ('serviceWorker' in navigator) await navigator.serviceWorker.register('sw.js');
+    if (!('serviceWorker' in navigator)) return;
+    await navigator.serviceWorker.register('sw.js');
+    tellWorkerLanguage();
 }

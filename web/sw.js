@@ -16,10 +16,14 @@
 // keeps its own). What no kept version holds goes to the network, as it would without this
 // worker; so with no room to keep anything the site simply plays from the network.
 //
+// The language the player chose, which the page keeps in localStorage, the page also tells the
+// worker (message): the page it answers has it written in (data-remembered on <html>), so that
+// the page's head does not wait on the browser's storage before it paints the first words.
+//
 // Events it uses, and where they are defined (Service Workers): install, activate and fetch,
 // message (from the page, with a port for the answer), clients.claim, clients.matchAll,
-// registration.unregister; the Cache API (caches, Cache.put, Cache.match); fetch's integrity
-// (Fetch, Subresource Integrity).
+// registration.unregister; the Cache API (caches, Cache.put, Cache.match); fetch's integrity,
+// Response and Headers (Fetch, Subresource Integrity).
 const VERSION = '@VERSION@';
 // Each file, relative to the worker, and its content's hash as Subresource Integrity writes it.
 const FILES = {'@FILES@': '@INTEGRITY@'};
@@ -30,6 +34,11 @@ const CACHE = PREFIX + VERSION;
 // worker started later (a failure to keep it costs nothing but that).
 const PAGES = 'harkimus:pages';
 const pageVersions = new Map();
+// The language remembered ('' for none), as the page last told it; kept in a cache of its own
+// for a worker started later.
+const LANGUAGE = 'harkimus:language';
+const languageEntry = () => new URL('__language', scope()).href;
+let rememberedLanguage;
 
 const scope = () => self.registration.scope;
 const pageEntry = (clientId) => new URL(`__page/${encodeURIComponent(clientId)}`, scope()).href;
@@ -137,6 +146,11 @@ async function remember(clientId, version) {
 // and the page's next load installs the version anew, every file checked again. The answer,
 // 'dropped' or 'kept nothing', tells the page whether loading again can do better.
 self.addEventListener('message', (event) => {
+    const told = event.data?.language;
+    if (typeof told === 'string' && /^[a-z]{0,8}$/.test(told)) {
+        event.waitUntil(rememberLanguage(told));
+        return;
+    }
     if (event.data !== 'failed to start' || !event.source) return;
     event.waitUntil((async () => {
         const version = await versionOf(event.source.id);
@@ -145,6 +159,39 @@ self.addEventListener('message', (event) => {
         event.ports[0]?.postMessage(dropped ? 'dropped' : 'kept nothing');
     })());
 });
+
+async function rememberLanguage(language) {
+    rememberedLanguage = language;
+    try {
+        await (await caches.open(LANGUAGE)).put(languageEntry(), new Response(language));
+    } catch {
+        // no room: the page reads it from its storage, as before it had told
+    }
+}
+
+async function keptLanguage() {
+    if (rememberedLanguage === undefined) {
+        try {
+            const kept = await (await caches.open(LANGUAGE)).match(languageEntry());
+            if (kept) rememberedLanguage ??= await kept.text();
+        } catch {
+            // not known: the page reads its storage
+        }
+    }
+    return rememberedLanguage;
+}
+
+// The kept page with the language remembered written in, where the worker knows it; the rest
+// of the page as it was checked when kept.
+async function withLanguage(response) {
+    const language = await keptLanguage();
+    if (language === undefined) return response;
+    const page = (await response.text()).replace('<html ', `<html data-remembered="${language}" `);
+    const headers = new Headers(response.headers);
+    headers.delete('content-length');
+    headers.delete('content-encoding');
+    return new Response(page, {status: response.status, statusText: response.statusText, headers});
+}
 
 self.addEventListener('fetch', (event) => {
     const request = event.request;
@@ -162,7 +209,7 @@ self.addEventListener('fetch', (event) => {
             // the page at once, for the files it asks for next.)
             const id = event.resultingClientId;
             if (id) event.waitUntil(remember(id, CACHE).then(() => opened(id)).then(prune));
-            return kept;
+            return page.pathname === new URL('index.html', scope()).pathname ? withLanguage(kept) : kept;
         })());
         return;
     }

@@ -302,3 +302,61 @@ describe('a kept version that does not start', () => {
         }
     });
 });
+
+describe('the language remembered', () => {
+    it('comes written into the page the worker answers, its head reading no storage; the storage still decides',
+       {timeout: 60000}, async () => {
+        const rig = await openSite();
+        try {
+            const {page, context, url} = rig;
+            // Each read of the language remembered, and whether the first words were painted
+            // before it.
+            await context.addInitScript(() => {
+                window.languageReads = [];
+                const getItem = Storage.prototype.getItem;
+                Storage.prototype.getItem = function (key) {
+                    if (key === 'harkimus.lang')
+                        window.languageReads.push(performance.getEntriesByName('harkimus-first-words').length > 0);
+                    return getItem.call(this, key);
+                };
+            });
+            const told = () => page.evaluate(async () =>
+                (await (await caches.open('harkimus:language')).match('__language'))?.text() ?? null);
+            await page.goto(url);
+            await page.waitForFunction(() => window.harkimus?.running(), null, {timeout: 10000});
+            await waitFor('the worker in control and told', async () =>
+                await page.evaluate(() => navigator.serviceWorker.controller !== null) && await told() === '');
+            // English chosen (asked first, as a game runs).
+            await page.click('#language');
+            await page.click('#language');
+            await waitFor('English remembered and told', async () => await told() === 'en');
+
+            const visit = async (before) => {
+                const tab = await context.newPage();
+                if (before) await tab.addInitScript(before);
+                await tab.goto(url);
+                await tab.waitForFunction(() => window.harkimus?.running(), null, {timeout: 10000});
+                const seen = await tab.evaluate(() => ({
+                    given: document.documentElement.dataset.remembered,
+                    language: window.harkimus.arguments()[1],
+                    readBeforeWords: window.languageReads.filter((after) => !after).length,
+                }));
+                await tab.close();
+                return seen;
+            };
+            assert.deepEqual(await visit(), {given: 'en', language: 'en', readBeforeWords: 0});
+            // Changed where the worker was not told (a page of an older version): the storage's
+            // wins, and the worker learns it. (Written from the tab itself: another tab's write
+            // reaches it only some time later.)
+            assert.deepEqual(await visit(() => localStorage.setItem('harkimus.lang', 'fi')),
+                             {given: 'en', language: 'fi', readBeforeWords: 0});
+            await waitFor('Finnish told', async () => await told() === 'fi');
+            // What is not a language code is not written into the page.
+            await page.evaluate(() => navigator.serviceWorker.controller.postMessage({language: '"><b x="'}));
+            assert.deepEqual(await visit(), {given: 'fi', language: 'fi', readBeforeWords: 0});
+            assert.deepEqual(rig.errors, []);
+        } finally {
+            await rig.close();
+        }
+    });
+});
