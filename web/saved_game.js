@@ -116,15 +116,17 @@ export class SavedGame {
         this.status.textContent = '';
     }
 
-    // `story`: the text view's pieces so far, kept beside the game (first, so that a game is
-    // never kept with an older game's story).
+    // `story`: the text view's pieces so far, kept beside the game.
     keep(text, story = []) {
         this.withdraw();
         if (this.saying) this.status.textContent = '';
         this.saying = false;
         if (!this.language) return;
+        // The old story goes first: a story that storage refuses leaves none rather than the
+        // last one beside this game.
+        write(this.language, null, storyKey);
         const pieces = JSON.stringify(story);
-        write(this.language, pieces.length <= LONGEST_STORY ? pieces : null, storyKey);
+        if (pieces.length <= LONGEST_STORY) write(this.language, pieces, storyKey);
         write(this.language, text);
     }
 
