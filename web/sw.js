@@ -20,6 +20,12 @@
 // worker (message): the page it answers has it written in (data-remembered on <html>), so that
 // the page's head does not wait on the browser's storage before it paints the first words.
 //
+// The page itself this worker reads from its version's cache once, when it starts and when it
+// takes over, and answers from memory after that: a reload is not held up by reading the cache
+// (some 2 ms, as long as the rest of the answer). The page it answers asks for vga.js only with
+// the rest of page.js's modules: from here it comes at once when asked, and fetched ahead (the
+// page's modulepreload, for the network's sake) it is compiled before the first words.
+//
 // Events it uses, and where they are defined (Service Workers): install, activate and fetch,
 // message (from the page, with a port for the answer), clients.claim, clients.matchAll,
 // registration.unregister; the Cache API (caches, Cache.put, Cache.match); fetch's integrity,
@@ -86,6 +92,7 @@ async function prune() {
 // just given this version: it is this version's.
 self.addEventListener('activate', (event) => {
     event.waitUntil((async () => {
+        pageKept();
         await self.clients.claim();
         for (const client of await self.clients.matchAll()) {
             if (!(await versionOf(client.id))) await remember(client.id, CACHE);
@@ -100,6 +107,7 @@ const handles = new Map();
 
 async function drop(name) {
     handles.delete(name);
+    if (name === CACHE) keptPage = null;
     return caches.delete(name);
 }
 
@@ -181,16 +189,37 @@ async function keptLanguage() {
     return rememberedLanguage;
 }
 
-// The kept page with the language remembered written in, where the worker knows it; the rest
-// of the page as it was checked when kept.
-async function withLanguage(response) {
-    const language = await keptLanguage();
-    if (language === undefined) return response;
-    const page = (await response.text()).replace('<html ', `<html data-remembered="${language}" `);
-    const headers = new Headers(response.headers);
-    headers.delete('content-length');
-    headers.delete('content-encoding');
-    return new Response(page, {status: response.status, statusText: response.statusText, headers});
+// This version's page as it was checked when kept (without its modulepreload): its text and
+// what to answer it with, or null while this version keeps none (before it is installed, or
+// once it is dropped).
+let keptPage = null;
+const PAGE = 'index.html';
+
+function pageKept() {
+    keptPage ??= (async () => {
+        const kept = await keptIn(CACHE, new URL(PAGE, scope()));
+        if (!kept) return null;
+        const headers = new Headers(kept.headers);
+        headers.delete('content-length');
+        headers.delete('content-encoding');
+        const text = (await kept.text()).replace(/<link rel="modulepreload"[^>]*>\n?/g, '');
+        return {text, init: {status: kept.status, statusText: kept.statusText, headers}};
+    })().catch(() => null);
+    const reading = keptPage;
+    reading.then((page) => {
+        if (!page && keptPage === reading) keptPage = null;  // to be read again once there is one
+    });
+    return reading;
+}
+pageKept();
+
+// The kept page with the language remembered written in, where the worker knows it; null
+// where this version keeps no page.
+async function pageWithLanguage() {
+    const [page, language] = await Promise.all([pageKept(), keptLanguage()]);
+    if (!page) return null;
+    const text = language === undefined ? page.text : page.text.replace('<html ', `<html data-remembered="${language}" `);
+    return new Response(text, page.init);
 }
 
 self.addEventListener('fetch', (event) => {
@@ -200,16 +229,17 @@ self.addEventListener('fetch', (event) => {
         // The page by any of its addresses (?lang=en included), or a file of the site opened
         // as a page (the font's licence).
         const url = new URL(request.url);
-        const page = url.pathname === new URL(scope()).pathname ? new URL('index.html', scope()) : url;
+        const page = url.pathname === new URL(scope()).pathname ? new URL(PAGE, scope()) : url;
+        const isPage = page.pathname === new URL(PAGE, scope()).pathname;
         event.respondWith((async () => {
-            const kept = await keptIn(CACHE, page, {ignoreSearch: true});
+            const kept = isPage ? await pageWithLanguage() : await keptIn(CACHE, page, {ignoreSearch: true});
             if (!kept) return fetch(request);
             // Older versions are looked at once this page is open: clients.matchAll lists a
             // page only from then on, and would have it pruned before it was. (remember knows
             // the page at once, for the files it asks for next.)
             const id = event.resultingClientId;
             if (id) event.waitUntil(remember(id, CACHE).then(() => opened(id)).then(prune));
-            return page.pathname === new URL('index.html', scope()).pathname ? withLanguage(kept) : kept;
+            return kept;
         })());
         return;
     }

@@ -71,6 +71,10 @@ describe('installed and offline', () => {
             assert.deepEqual(missing, []);
             assert.equal(icons, 3);
 
+            // The network's page hints at vga.js; the worker's leaves it to page.js's import,
+            // for it keeps it at hand (sw.js).
+            assert.equal(await page.locator('link[rel=modulepreload]').count(), 1);
+
             await rig.stopServer();
             // Every address of the page opens offline, each in a tab of its own, the query the
             // page's to read (real time: virtual time in one tab holds the worker up for others).
@@ -80,6 +84,7 @@ describe('installed and offline', () => {
                 await tab.goto(rig.url + address);
                 await tab.waitForFunction(() => window.harkimus?.running(), null, {timeout: 10000});
                 assert.deepEqual(await tab.evaluate(() => window.harkimus.arguments()), ['--lang', language], address);
+                assert.equal(await tab.locator('link[rel=modulepreload]').count(), 0, address);
                 await tab.close();
             }
             await reloadToGame(page);

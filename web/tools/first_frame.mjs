@@ -1,8 +1,9 @@
 // A step of the site's build: writes the title's first frame into the page, so that its inline
 // script paints the first words before the game has loaded, and the stylesheet in, so that
-// nothing is fetched before they show.
+// nothing is fetched before they show; and that script minified by ESBUILD, as the page's other
+// scripts are (less for the browser to parse before the first words).
 //
-//   node first_frame.mjs PAGE_IN PAGE_OUT TITLE_FRAME_JS FONT PALETTE_JS STYLESHEET
+//   node first_frame.mjs PAGE_IN PAGE_OUT TITLE_FRAME_JS FONT PALETTE_JS STYLESHEET ESBUILD
 //
 // TITLE_FRAME_JS is the game's own first frame of the title in each language (src/web/
 // title_frame.cpp, run under node). Only what the cleared black screen does not show already
@@ -40,9 +41,19 @@ export function firstFrame(frames, font, palette) {
     return {glyphs, colours, frames: runs};
 }
 
-async function main([pageIn, pageOut, tool, fontFile, paletteFile, stylesheet]) {
-    if (!stylesheet) {
-        console.error('usage: node first_frame.mjs PAGE_IN PAGE_OUT TITLE_FRAME_JS FONT PALETTE_JS STYLESHEET');
+// The page's inline script that holds TEXT, minified by ESBUILD.
+export function minifyScript(page, text, esbuild) {
+    const script = [...page.matchAll(/(<script>)([\s\S]*?)(<\/script>)/g)].find(([, , body]) => body.includes(text));
+    if (!script) throw new Error('no inline script holds the first frame');
+    const minified = execFileSync(esbuild, ['--minify', '--loader=js', '--log-level=warning'],
+                                  {input: script[2], encoding: 'utf8'});
+    if (/<\/script/i.test(minified)) throw new Error('the minified script would end the element early');
+    return page.slice(0, script.index) + script[1] + minified + script[3] + page.slice(script.index + script[0].length);
+}
+
+async function main([pageIn, pageOut, tool, fontFile, paletteFile, stylesheet, esbuild]) {
+    if (!esbuild) {
+        console.error('usage: node first_frame.mjs PAGE_IN PAGE_OUT TITLE_FRAME_JS FONT PALETTE_JS STYLESHEET ESBUILD');
         process.exit(2);
     }
     const frames = JSON.parse(execFileSync(process.execPath, ['--no-experimental-fetch', tool], {encoding: 'utf8'}));
@@ -53,8 +64,10 @@ async function main([pageIn, pageOut, tool, fontFile, paletteFile, stylesheet]) 
     for (const place of places) {
         if (!page.includes(place)) throw new Error(`${pageIn}: no ${place}`);
     }
-    page = page.replace(places[0], () => JSON.stringify(data))
+    const frame = JSON.stringify(data);
+    page = page.replace(places[0], () => frame)
         .replace(places[1], () => `<style>\n${fs.readFileSync(stylesheet, 'utf8')}</style>`);
+    page = minifyScript(page, frame, esbuild);
     fs.writeFileSync(pageOut, page);
 }
 
