@@ -87,7 +87,18 @@ describe('installed and offline', () => {
                 assert.equal(await tab.locator('link[rel=modulepreload]').count(), 0, address);
                 await tab.close();
             }
+            // A worker started afresh (the browser stops idle ones) reads the page it keeps in
+            // memory from its cache again.
+            const running = new Map();  // version id -> its running status
+            cdp.on('ServiceWorker.workerVersionUpdated', ({versions}) => {
+                for (const version of versions) running.set(version.versionId, version.runningStatus);
+            });
+            await cdp.send('ServiceWorker.enable');
+            await cdp.send('ServiceWorker.stopAllWorkers');
+            await waitFor('the worker stopped', () => running.size > 0 &&
+                [...running.values()].every((status) => status === 'stopped'));
             await reloadToGame(page);
+            assert.equal(await page.evaluate(() => performance.getEntriesByType('navigation')[0].workerStart > 0), true);
             await fastTime(rig);
             await type(cdp, 'xy');
             await settled(page);
