@@ -631,7 +631,10 @@ def sigwinch_storm(binary):
             credits_bytes = len(t.out) - quiet_from
             since = time.monotonic()
             t.send(b"\x1c")
-            took = t.wait_end(since)
+            # Ended, not held: a core's worth of signals interrupts the game at every step of its
+            # way out (measured: 0.03-2.4 s, 7 s in the sanitizer build on a loaded machine), so
+            # only the generous timeout tells the two apart here.
+            took = t.wait_end(since, limit=TIMEOUT)
             os.kill(stormer, signal.SIGKILL)
             os.waitpid(stormer, 0)
             stormer = None
