@@ -213,9 +213,13 @@ export async function openGame({fast = true, beforeLoad, ...options} = {}) {
     return rig;
 }
 
+// The game's waits pass at once, on virtual time. It stands still while a request is under way:
+// a page loaded again on virtual time that leapt on meanwhile had its requests through the
+// service worker fail now and then (net::ERR_FAILED at once, on a loaded machine), and its game
+// never started.
 export async function fastTime({page, cdp}) {
     await page.evaluate(() => window.harkimus.screen.freeze(0));
-    await cdp.send('Emulation.setVirtualTimePolicy', {policy: 'advance'});
+    await cdp.send('Emulation.setVirtualTimePolicy', {policy: 'pauseIfNetworkFetchesPending'});
 }
 
 export function screenText(page) {
